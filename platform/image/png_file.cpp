@@ -1,0 +1,104 @@
+#include "image/png_file.hpp"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace platform {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+[[noreturn]] void png_failed(png_structp png, png_const_charp message) {
+    // libpng wants no return from here; we leave through the setjmp set below.
+    auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+    *text = message;
+    png_longjmp(png, 1);
+}
+
+bool is_opaque(const RgbaImage& image) {
+    for (std::size_t i = 3; i < image.bytes.size(); i += 4)
+        if (image.bytes[i] != 255) return false;
+    return true;
+}
+
+}  // namespace
+
+RgbaImage read_png(const std::filesystem::path& file) {
+    File in(std::fopen(file.c_str(), "rb"));
+    if (!in) throw PngError(file.string() + ": cannot be opened");
+    std::string error;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, png_failed, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        throw PngError(file.string() + ": out of memory");
+    }
+    RgbaImage image;
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw PngError(file.string() + ": " + error);
+    }
+    png_init_io(png, in.get());
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    image.width = static_cast<int>(png_get_image_width(png, info));
+    image.height = static_cast<int>(png_get_image_height(png, info));
+    image.bytes.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    rows.resize(image.height);
+    for (int y = 0; y < image.height; ++y) rows[y] = image.bytes.data() + static_cast<std::size_t>(y) * image.width * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return image;
+}
+
+void write_png(const std::filesystem::path& file, const RgbaImage& image) {
+    File out(std::fopen(file.c_str(), "wb"));
+    if (!out) throw PngError(file.string() + ": cannot be created");
+    std::string error;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, png_failed, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw PngError(file.string() + ": out of memory");
+    }
+    const bool opaque = is_opaque(image);
+    std::vector<std::uint8_t> rgb;
+    std::vector<png_const_bytep> rows(image.height);
+    if (opaque) {
+        rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+        for (std::size_t p = 0, n = static_cast<std::size_t>(image.width) * image.height; p < n; ++p)
+            for (int c = 0; c < 3; ++c) rgb[p * 3 + c] = image.bytes[p * 4 + c];
+    }
+    const int channels = opaque ? 3 : 4;
+    const std::uint8_t* base = opaque ? rgb.data() : image.bytes.data();
+    for (int y = 0; y < image.height; ++y)
+        rows[y] = base + static_cast<std::size_t>(y) * image.width * channels;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw PngError(file.string() + ": " + error);
+    }
+    png_init_io(png, out.get());
+    png_set_IHDR(png, info, image.width, image.height, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    png_write_image(png, const_cast<png_bytepp>(rows.data()));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fflush(out.get()) != 0 || std::ferror(out.get()))
+        throw PngError(file.string() + ": write failed");
+    if (std::fclose(out.release()) != 0) throw PngError(file.string() + ": write failed");
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// png-to-rgba IN.png OUT.rgba WIDTH HEIGHT: decodes a PNG into raw R, G, B, A bytes for embedding,
+// checking its size so that a wrong chart fails the build instead of the game.
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "image/png_file.hpp"
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::cerr << "usage: png-to-rgba IN.png OUT.rgba WIDTH HEIGHT\n";
+        return 2;
+    }
+    try {
+        const auto image = platform::read_png(argv[1]);
+        if (image.width != std::stoi(argv[3]) || image.height != std::stoi(argv[4])) {
+            std::cerr << argv[1] << ": is " << image.width << " x " << image.height << ", expected "
+                      << argv[3] << " x " << argv[4] << "\n";
+            return 1;
+        }
+        std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
+        if (!out.flush()) {
+            std::cerr << argv[2] << ": cannot be written\n";
+            return 1;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "png-to-rgba: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
