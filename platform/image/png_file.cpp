@@ -62,9 +62,11 @@ RgbaImage read_png(const std::filesystem::path& file) {
     return image;
 }
 
-void write_png(const std::filesystem::path& file, const RgbaImage& image) {
-    File out(std::fopen(file.c_str(), "wb"));
-    if (!out) throw PngError(file.string() + ": cannot be created");
+namespace {
+
+// The libpng part of a write, apart so that no local of the caller lives across its setjmp.
+void encode_rows(std::FILE* out, const std::filesystem::path& file, int width, int height, int colour_type,
+                 png_const_bytep* rows) {
     std::string error;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, png_failed, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -72,9 +74,27 @@ void write_png(const std::filesystem::path& file, const RgbaImage& image) {
         png_destroy_write_struct(&png, nullptr);
         throw PngError(file.string() + ": out of memory");
     }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw PngError(file.string() + ": " + error);
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, width, height, 8, colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    png_write_image(png, const_cast<png_bytepp>(rows));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+}
+
+}  // namespace
+
+void write_png(const std::filesystem::path& file, const RgbaImage& image) {
+    File out(std::fopen(file.c_str(), "wb"));
+    if (!out) throw PngError(file.string() + ": cannot be created");
     const bool opaque = is_opaque(image);
     std::vector<std::uint8_t> rgb;
-    std::vector<png_const_bytep> rows(image.height);
     if (opaque) {
         rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
         for (std::size_t p = 0, n = static_cast<std::size_t>(image.width) * image.height; p < n; ++p)
@@ -82,20 +102,11 @@ void write_png(const std::filesystem::path& file, const RgbaImage& image) {
     }
     const int channels = opaque ? 3 : 4;
     const std::uint8_t* base = opaque ? rgb.data() : image.bytes.data();
+    std::vector<png_const_bytep> rows(image.height);
     for (int y = 0; y < image.height; ++y)
         rows[y] = base + static_cast<std::size_t>(y) * image.width * channels;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw PngError(file.string() + ": " + error);
-    }
-    png_init_io(png, out.get());
-    png_set_IHDR(png, info, image.width, image.height, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 6);
-    png_write_info(png, info);
-    png_write_image(png, const_cast<png_bytepp>(rows.data()));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    encode_rows(out.get(), file, image.width, image.height, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
+                rows.data());
     if (std::fflush(out.get()) != 0 || std::ferror(out.get()))
         throw PngError(file.string() + ": write failed");
     if (std::fclose(out.release()) != 0) throw PngError(file.string() + ": write failed");

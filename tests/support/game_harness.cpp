@@ -1,0 +1,191 @@
+#include "game_harness.hpp"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include "niveau.h"
+#include "render/screens.hpp"
+#include "system/clock.hpp"
+#include "system/hid.hpp"
+#include "system/sdmc.hpp"
+#include "variables.h"
+
+namespace testing_support {
+
+template <typename T>
+static void zero(T& value) {
+    std::memset(static_cast<void*>(&value), 0, sizeof value);
+}
+
+void reset_game_state() {
+    zero(Stylus);
+    zero(kDown);
+    zero(kHeld);
+    zero(menu_mode);
+    zero(game_mode);
+    zero(victory);
+    zero(down_mode);
+    zero(held_mode);
+    zero(pressed);
+    zero(touched);
+    zero(page_courante);
+    zero(select);
+    zero(selected);
+    zero(old_selected);
+    zero(widthmenu);
+    zero(succes);
+    zero(niveau_courant);
+    zero(select_colonne);
+    zero(number_colonne);
+    zero(choix_colonne);
+    zero(temp_colonne);
+    zero(timing);
+    zero(total_check);
+    zero(widthtext);
+    zero(save_blocked);
+    zero(font);
+    zero(Palette);
+    zero(Level);
+    zero(colors);
+    zero(i);
+    zero(j);
+    zero(colonnes);
+    zero(lignes);
+    zero(level_courant_top);
+    zero(level_courant_bottom);
+}
+
+bool QueueHost::keep_running() {
+    if (passes_left_ == 0) return false;
+    if (passes_left_ > 0) --passes_left_;
+    return true;
+}
+
+platform::InputSample QueueHost::sample_input() {
+    if (queue_.empty()) return {};
+    const platform::InputSample sample = queue_.front();
+    queue_.pop_front();
+    return sample;
+}
+
+platform::InputSample touch(int x, int y, std::uint32_t held) {
+    return {held | KEY_TOUCH, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
+}
+
+platform::InputSample keys(std::uint32_t held) { return {held, 0, 0}; }
+
+static std::filesystem::path make_temp_folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tesseravoltix-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+    return pattern;
+}
+
+GameHarness::GameHarness() : sdmc_(make_temp_folder()) {
+    reset_game_state();
+    platform::reset_hid();
+    platform::clear_file_faults();
+    platform::set_sdmc_root(sdmc_);
+    platform::install_host(&host_);
+}
+
+GameHarness::~GameHarness() {
+    if (started_) shut_down();
+    platform::install_host(nullptr);
+    platform::clear_file_faults();
+    platform::release_clock();
+    std::error_code ignored;
+    std::filesystem::remove_all(sdmc_, ignored);
+}
+
+void GameHarness::start(std::uint32_t seed) {
+    platform::fix_clock(seed);
+    sf2d_init();
+    srand(static_cast<u32>(osGetTime()));
+    sf2d_set_clear_color(0x9B6432FF);
+    sf2d_set_vblank_wait(0);
+    sftd_init();
+    font = sftd_load_font_mem(MiniSet2_ttf, MiniSet2_ttf_size);
+    InitColors();
+    InitGame();
+    Load();
+    InitMenu();
+    started_ = true;
+}
+
+bool GameHarness::frame(platform::InputSample input) {
+    host_.push(input);
+    ManageInput();
+    if (hidKeysDown() & KEY_SELECT) return false;
+    printTop();
+    printBottom();
+    sf2d_swapbuffers();
+    return true;
+}
+
+void GameHarness::frames(int count, platform::InputSample input) {
+    for (int n = 0; n < count; ++n) frame(input);
+}
+
+void GameHarness::shut_down() {
+    sftd_free_font(font);
+    sf2d_free_texture(Palette.texture);
+    sftd_fini();
+    sf2d_fini();
+    font = nullptr;
+    Palette.texture = nullptr;
+    started_ = false;
+}
+
+const platform::Canvas& GameHarness::top() const { return platform::stored_image(GFX_TOP); }
+const platform::Canvas& GameHarness::bottom() const { return platform::stored_image(GFX_BOTTOM); }
+
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> first_run_save_bytes() {
+    std::vector<std::uint8_t> bytes(162, 0);
+    for (int k = 0; k < 18; ++k) bytes[2 * k] = 1;
+    return bytes;
+}
+
+static bool column_equals(const u16* board, int board_column, const u16* picture, int picture_column) {
+    for (int row = 0; row < 15; ++row)
+        if (board[row * 15 + board_column] != picture[row * 15 + picture_column]) return false;
+    return true;
+}
+
+// Column x of the board at its centre, a pixel that is on the board for every column.
+static int column_x(int column) { return 40 + 16 * column + 8; }
+
+std::vector<platform::InputSample> solving_moves() {
+    u16 board[225];
+    std::memcpy(board, level_courant_bottom, sizeof board);
+    std::vector<platform::InputSample> moves;
+    for (int target = 0; target < 15; ++target) {
+        if (column_equals(board, target, level_courant_top, target)) continue;
+        int source = target + 1;
+        while (!column_equals(board, source, level_courant_top, target)) ++source;
+        moves.push_back(touch(column_x(source), 120));   // touch-down picks the column up
+        moves.push_back(touch(column_x(target), 120));   // one drag step inserts it at target
+        moves.push_back({});                             // release
+        // The same insertion on our copy: source leaves, columns target..source-1 move right.
+        u16 held[15];
+        for (int row = 0; row < 15; ++row) held[row] = board[row * 15 + source];
+        for (int column = source; column > target; --column)
+            for (int row = 0; row < 15; ++row) board[row * 15 + column] = board[row * 15 + column - 1];
+        for (int row = 0; row < 15; ++row) board[row * 15 + target] = held[row];
+    }
+    return moves;
+}
+
+}  // namespace testing_support
