@@ -1,0 +1,27 @@
+// The two screens behind the sf2d_ calls, as the hosts, the text engine and the tests see them.
+#pragma once
+
+#include "render/canvas.hpp"
+#include "sf2d.h"
+
+namespace platform {
+
+inline constexpr int top_screen_width = 400;
+inline constexpr int bottom_screen_width = 320;
+inline constexpr int screen_height = 240;
+
+// What the screen shows at the next swap: its last finished frame (opaque black until one is).
+// An empty Canvas before sf2d_init.
+const Canvas& stored_image(gfxScreen_t screen);
+
+// The surface of the frame being drawn; null outside a frame, for right-eye frames and before
+// sf2d_init.
+Canvas* frame_surface();
+
+// Whether the game asked sf2d_set_vblank_wait for paced swaps. The host does the pacing.
+bool vblank_wait_requested();
+
+// Back to the state right after sf2d_init: black images, default clear colour, no frame open.
+void reset_screens();
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// Laying out a line of text: pen, kerning and glyph placement, shared by drawing and measuring.
+#include "text/text.hpp"
+
+#include <cstdint>
+#include <limits>
+
+#include "text/font.hpp"
+
+namespace platform {
+namespace {
+
+bool can_lay_out(const sftd_font& font, unsigned size) {
+    return font.face != nullptr && size > 0 && size <= largest_text_size;
+}
+
+// Walks the line from pen 0, calling on_glyph(image, pen) for each glyph; returns the final pen.
+template <typename OnGlyph>
+int lay_out(sftd_font& font, unsigned size, std::string_view text, OnGlyph&& on_glyph) {
+    int pen = 0;
+    FT_UInt previous = 0;
+    bool has_previous = false;
+    for (const char byte : text) {
+        const FontGlyph glyph = glyph_at(font, static_cast<unsigned char>(byte), size);
+        if (has_previous) pen += kerning_between(font, previous, glyph.index, size);
+        on_glyph(glyph.image, pen);
+        pen += glyph.image.advance;
+        previous = glyph.index;
+        has_previous = true;
+    }
+    return pen;
+}
+
+// Positions far outside any canvas are left undrawn rather than wrapped around.
+bool fits_int(std::int64_t value) {
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+}  // namespace
+
+void draw_text(Canvas& canvas, sftd_font& font, int x, int y, std::uint32_t colour, unsigned size,
+               std::string_view text) {
+    if (!can_lay_out(font, size)) return;
+    const std::int64_t baseline = std::int64_t{y} + size;
+    lay_out(font, size, text, [&](const GlyphImage& image, int pen) {
+        const std::int64_t left = std::int64_t{x} + pen + image.left;
+        const std::int64_t top = baseline - image.top;
+        if (fits_int(left) && fits_int(top))
+            blend_coverage(canvas, static_cast<int>(left), static_cast<int>(top), image.mask(), colour);
+    });
+}
+
+int text_width(sftd_font& font, unsigned size, std::string_view text) {
+    if (!can_lay_out(font, size)) return 0;
+    return lay_out(font, size, text, [](const GlyphImage&, int) {});
+}
+
+}  // namespace platform

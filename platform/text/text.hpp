@@ -1,0 +1,20 @@
+// The text engine on any Canvas: one line of bytes drawn or measured with a font.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "render/canvas.hpp"
+#include "sftd.h"
+
+namespace platform {
+
+// Draws the line with its top-left at (x, y), the baseline at y + size. Each byte is a character
+// code; glyph pixels show the colour at opacity alpha x coverage / 255. No line breaks.
+void draw_text(Canvas& canvas, sftd_font& font, int x, int y, std::uint32_t colour, unsigned size,
+               std::string_view text);
+
+// Pixels the pen advances over the line at that size, kerning included.
+int text_width(sftd_font& font, unsigned size, std::string_view text);
+
+}  // namespace platform
