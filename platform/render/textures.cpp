@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "render/textures.hpp"
 #include "sf2d.h"
 
 struct sf2d_texture {
@@ -17,6 +18,7 @@ struct sf2d_texture {
 namespace {
 
 constexpr std::size_t bytes_per_pixel = 4;
+std::size_t texture_memory_limit = std::numeric_limits<std::size_t>::max();
 
 std::size_t byte_offset(const sf2d_texture& texture, int x, int y) {
     return (static_cast<std::size_t>(y) * texture.width + x) * bytes_per_pixel;
@@ -24,11 +26,14 @@ std::size_t byte_offset(const sf2d_texture& texture, int x, int y) {
 
 }  // namespace
 
+void platform::limit_texture_memory(std::size_t bytes) { texture_memory_limit = bytes; }
+
 extern "C" sf2d_texture* sf2d_create_texture(int width, int height, sf2d_texfmt pixel_format,
                                              sf2d_place /*place*/) {
     if (width <= 0 || height <= 0 || pixel_format != TEXFMT_RGBA8) return nullptr;
     // Below 2^62 for any two ints: no overflow on a 64-bit size_t.
     const std::size_t byte_count = static_cast<std::size_t>(width) * height * bytes_per_pixel;
+    if (byte_count > texture_memory_limit) return nullptr;
     std::unique_ptr<sf2d_texture> texture{new (std::nothrow) sf2d_texture};
     if (!texture) return nullptr;
     texture->bytes.reset(new (std::nothrow) std::uint8_t[byte_count]());
