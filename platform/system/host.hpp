@@ -13,6 +13,8 @@ struct InputSample {
     std::uint32_t keys = 0;  // KEY_* bits held, KEY_TOUCH while the stylus is down
     std::uint16_t touch_x = 0;  // bottom-screen pixels, meaningful while KEY_TOUCH is set
     std::uint16_t touch_y = 0;
+
+    friend bool operator==(const InputSample&, const InputSample&) = default;
 };
 
 class Host {

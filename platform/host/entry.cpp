@@ -1,0 +1,16 @@
+// The program's main.
+#include <iostream>
+#include <span>
+
+#include "host/start_up.hpp"
+
+// The game module's main, renamed by platform/game_shim.h.
+int tesseravoltix_game_main();
+
+// This plays the handheld's start-up code: it reads the options, sets up the SD folder, the clock
+// and the host (window or headless), calls the game's main, and stops the services after it returns.
+int main(int argc, char** argv)
+{
+    const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
+    return platform::start_handheld(arguments, tesseravoltix_game_main, TESSERAVOLTIX_VERSION, std::cout, std::cerr);
+}

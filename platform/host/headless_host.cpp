@@ -1,0 +1,80 @@
+// The headless host: passes counted against the limit and the script, frames composed and dumped.
+#include "host/headless_host.hpp"
+
+#include <cstdio>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+void make_dump_folder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (std::filesystem::is_directory(folder)) return;
+    if (!error) error = std::make_error_code(std::errc::not_a_directory);
+    throw HostError("cannot make the dump folder " + folder.string() + ": " + error.message());
+}
+
+void canvas_to_rgba(const Canvas& canvas, RgbaImage& image)
+{
+    image.width = canvas.width;
+    image.height = canvas.height;
+    image.bytes.resize(static_cast<size_t>(canvas.width) * canvas.height * 4);
+    std::uint8_t* byte = image.bytes.data();
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            const std::uint32_t colour = canvas.at(x, y);
+            *byte++ = static_cast<std::uint8_t>(colour >> 24);
+            *byte++ = static_cast<std::uint8_t>(colour >> 16);
+            *byte++ = static_cast<std::uint8_t>(colour >> 8);
+            *byte++ = 0xFF;  // a screen shows no transparency
+        }
+    }
+}
+
+}  // namespace
+
+std::string dump_file_name(std::uint64_t pass)
+{
+    char name[40];
+    std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(pass));
+    return name;
+}
+
+HeadlessHost::HeadlessHost(HeadlessSettings settings)
+    : plan_(settings.frame_limit, std::move(settings.script_frames)),
+      dump_folder_(std::move(settings.dump_folder)),
+      dump_frames_(std::move(settings.dump_frames))
+{
+    if (dump_folder_) make_dump_folder(*dump_folder_);
+}
+
+bool HeadlessHost::keep_running()
+{
+    if (failure_) return false;
+    return plan_.start_next_pass();
+}
+
+InputSample HeadlessHost::sample_input() { return plan_.scripted_input(); }
+
+void HeadlessHost::present(const Canvas& top, const Canvas& bottom)
+{
+    handheld_.compose(top, bottom);
+    ++frames_presented_;
+    if (observer_) observer_(plan_.pass(), handheld_.canvas());
+    if (dump_folder_ && !failure_ && dump_frames_.contains(plan_.pass())) dump_frame();
+}
+
+void HeadlessHost::dump_frame()
+{
+    const auto file = *dump_folder_ / dump_file_name(plan_.pass());
+    try {
+        canvas_to_rgba(handheld_.canvas(), dump_image_);
+        write_png(file, dump_image_);
+    } catch (const std::exception& error) {
+        failure_ = "cannot write the frame " + file.string() + ": " + error.what();
+    }
+}
+
+}  // namespace platform

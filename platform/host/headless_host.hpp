@@ -1,0 +1,63 @@
+// The handheld without a window: plays an input script as fast as it can and can write frames as PNGs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/frame_list.hpp"
+#include "host/handheld_canvas.hpp"
+#include "host/host_error.hpp"
+#include "host/run_plan.hpp"
+#include "image/png_file.hpp"
+#include "system/host.hpp"
+
+namespace platform {
+
+struct HeadlessSettings {
+    std::optional<std::uint64_t> frame_limit{};               // passes to run at most
+    std::optional<std::vector<InputSample>> script_frames{};  // one per pass; the run ends after the last
+    std::optional<std::filesystem::path> dump_folder{};       // write frame-NNNNNN.png files here
+    FrameList dump_frames{};                                  // which passes to write (default all)
+};
+
+class HeadlessHost final : public Host {
+public:
+    // Sees the frames as they are presented: the pass number and the 400 x 480 handheld canvas.
+    using FrameObserver = std::function<void(std::uint64_t pass, const Canvas& handheld)>;
+
+    // Creates the dump folder when missing; throws HostError when it cannot.
+    explicit HeadlessHost(HeadlessSettings settings);
+
+    bool keep_running() override;
+    InputSample sample_input() override;
+    void present(const Canvas& top, const Canvas& bottom) override;
+
+    std::uint64_t pass() const { return plan_.pass(); }
+    std::uint64_t frames_presented() const { return frames_presented_; }
+    // The handheld canvas of the last present (black before the first).
+    const Canvas& last_frame() const { return handheld_.canvas(); }
+    void set_frame_observer(FrameObserver observer) { observer_ = std::move(observer); }
+    // Why the run stopped early: a frame that could not be written. The run ends at the next pass.
+    const std::optional<std::string>& failure() const { return failure_; }
+
+private:
+    void dump_frame();
+
+    RunPlan plan_;
+    std::optional<std::filesystem::path> dump_folder_;
+    FrameList dump_frames_;
+    HandheldCanvas handheld_;
+    RgbaImage dump_image_;
+    FrameObserver observer_;
+    std::uint64_t frames_presented_ = 0;
+    std::optional<std::string> failure_;
+};
+
+// "frame-000012.png" for pass 12.
+std::string dump_file_name(std::uint64_t pass);
+
+}  // namespace platform

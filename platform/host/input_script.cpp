@@ -1,0 +1,215 @@
+// Reading and writing input scripts, line by line.
+#include "host/input_script.hpp"
+
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "3ds.h"
+#include "host/decimal.hpp"
+
+namespace platform {
+namespace {
+
+struct KeyName {
+    std::string_view name;
+    std::uint32_t key;
+};
+
+// Also the order the writer puts keys in.
+constexpr std::array<KeyName, 16> key_names{{
+    {"A", KEY_A}, {"B", KEY_B}, {"X", KEY_X}, {"Y", KEY_Y}, {"L", KEY_L}, {"R", KEY_R},
+    {"START", KEY_START}, {"SELECT", KEY_SELECT},
+    {"UP", KEY_DUP}, {"DOWN", KEY_DDOWN}, {"LEFT", KEY_DLEFT}, {"RIGHT", KEY_DRIGHT},
+    {"CUP", KEY_CPAD_UP}, {"CDOWN", KEY_CPAD_DOWN}, {"CLEFT", KEY_CPAD_LEFT}, {"CRIGHT", KEY_CPAD_RIGHT},
+}};
+
+constexpr int screen_width = 320;
+constexpr int screen_height = 240;
+
+bool same_letters(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string_view> split_words(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (true) {
+        at = line.find_first_not_of(" \t", at);
+        if (at == std::string_view::npos) return words;
+        const size_t end = line.find_first_of(" \t", at);
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+}
+
+// Reads the lines of one script, remembering where it is for the error messages.
+class ScriptParser {
+public:
+    explicit ScriptParser(const std::string& file_name) : file_name_(file_name) {}
+
+    void parse_line(std::string_view line)
+    {
+        ++line_number_;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const auto hash = line.find('#');
+        const bool has_comment = hash != std::string_view::npos;
+        const auto words = split_words(line.substr(0, hash));
+        if (words.empty() && has_comment) return;
+        if (!words.empty() && same_letters(words[0], "seed")) return parse_seed(words);
+        parse_frame(words);
+    }
+
+    InputScript take() { return std::move(script_); }
+
+private:
+    [[noreturn]] void fail(const std::string& what) const
+    {
+        throw ScriptError(file_name_ + ":" + std::to_string(line_number_) + ": " + what);
+    }
+
+    void parse_seed(const std::vector<std::string_view>& words)
+    {
+        if (!script_.frames.empty()) fail("the seed line must come before the first frame");
+        if (script_.seed) fail("a second seed line");
+        if (words.size() != 2) fail("write the seed as `seed N`");
+        const auto seed = parse_decimal(words[1]);
+        if (!seed) fail("the seed '" + std::string(words[1]) + "' is not a whole number");
+        script_.seed = *seed;
+    }
+
+    void parse_frame(const std::vector<std::string_view>& words)
+    {
+        size_t first_token = 0;
+        std::uint64_t repeat = 1;
+        if (!words.empty() && words[0].back() == '*') {
+            repeat = parse_repeat(words[0]);
+            first_token = 1;
+        }
+        InputSample frame;
+        for (size_t i = first_token; i < words.size(); ++i) add_token(frame, words[i]);
+        if (script_.frames.size() + repeat > max_script_frames) {
+            fail("the script is longer than " + std::to_string(max_script_frames) + " frames");
+        }
+        script_.frames.insert(script_.frames.end(), repeat, frame);
+    }
+
+    std::uint64_t parse_repeat(std::string_view word) const
+    {
+        const auto count = parse_decimal(word.substr(0, word.size() - 1));
+        if (!count || *count < 1 || *count > max_repeat) {
+            fail("the repeat count '" + std::string(word) + "' is not N* with N from 1 to " +
+                 std::to_string(max_repeat));
+        }
+        return *count;
+    }
+
+    void add_token(InputSample& frame, std::string_view token) const
+    {
+        if (token.find(',') != std::string_view::npos) return add_touch(frame, token);
+        for (const auto& [name, key] : key_names) {
+            if (same_letters(token, name)) {
+                frame.keys |= key;
+                return;
+            }
+        }
+        fail("unknown key '" + std::string(token) +
+             "' (keys: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT, or x,y)");
+    }
+
+    void add_touch(InputSample& frame, std::string_view token) const
+    {
+        if (frame.keys & KEY_TOUCH) fail("two touches on one line");
+        const auto comma = token.find(',');
+        const auto x = parse_decimal(token.substr(0, comma));
+        const auto y = parse_decimal(token.substr(comma + 1));
+        if (!x || !y) fail("the touch '" + std::string(token) + "' is not x,y");
+        if (*x >= screen_width || *y >= screen_height) {
+            fail("the touch " + std::string(token) + " is outside the bottom screen (0..319, 0..239)");
+        }
+        frame.keys |= KEY_TOUCH;
+        frame.touch_x = static_cast<std::uint16_t>(*x);
+        frame.touch_y = static_cast<std::uint16_t>(*y);
+    }
+
+    const std::string& file_name_;
+    int line_number_ = 0;
+    InputScript script_;
+};
+
+std::string frame_tokens(const InputSample& frame)
+{
+    std::string tokens;
+    for (const auto& [name, key] : key_names) {
+        if (frame.keys & key) {
+            if (!tokens.empty()) tokens += ' ';
+            tokens += name;
+        }
+    }
+    if (frame.keys & KEY_TOUCH) {
+        if (!tokens.empty()) tokens += ' ';
+        tokens += std::to_string(frame.touch_x) + "," + std::to_string(frame.touch_y);
+    }
+    return tokens;
+}
+
+void write_run(std::ostringstream& out, const InputSample& frame, size_t count)
+{
+    const std::string tokens = frame_tokens(frame);
+    if (count > 1) out << count << '*' << (tokens.empty() ? "" : " ");
+    out << tokens << '\n';
+}
+
+bool same_frame(const InputSample& a, const InputSample& b)
+{
+    if (a.keys != b.keys) return false;
+    return !(a.keys & KEY_TOUCH) || (a.touch_x == b.touch_x && a.touch_y == b.touch_y);
+}
+
+}  // namespace
+
+InputScript parse_input_script(std::string_view text, const std::string& file_name)
+{
+    ScriptParser parser(file_name);
+    while (!text.empty()) {
+        const auto newline = text.find('\n');
+        parser.parse_line(text.substr(0, newline));
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    }
+    return parser.take();
+}
+
+InputScript read_input_script(const std::filesystem::path& file)
+{
+    if (std::filesystem::is_directory(file)) throw ScriptError(file.string() + ": is a folder, not an input script");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScriptError(file.string() + ": cannot read the input script");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return parse_input_script(text, file.string());
+}
+
+std::string write_input_script(const InputScript& script)
+{
+    std::ostringstream out;
+    if (script.seed) out << "seed " << *script.seed << '\n';
+    const auto& frames = script.frames;
+    for (size_t start = 0; start < frames.size();) {
+        size_t end = start + 1;
+        while (end < frames.size() && end - start < max_repeat && same_frame(frames[end], frames[start])) ++end;
+        write_run(out, frames[start], end - start);
+        start = end;
+    }
+    return out.str();
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// The command line of TESSERAVOLTIX_2DS, read into one struct.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "host/frame_list.hpp"
+
+namespace platform {
+
+struct Options {
+    bool show_help = false;
+    bool show_version = false;
+    bool headless = false;
+    std::optional<std::filesystem::path> input;  // input script to play
+    std::optional<std::uint64_t> frames;         // passes to run at most
+    std::optional<std::filesystem::path> dump;   // folder for frame PNGs (headless)
+    FrameList dump_frames;                       // which frames to dump (default all)
+    std::optional<std::filesystem::path> sdmc;   // the SD folder (default under the XDG data folder)
+    std::optional<std::uint64_t> seed;           // osGetTime() reads exactly this
+    int scale = 2;                               // window pixels per handheld pixel
+    int fps = 60;                                // window passes per second, 0 = unpaced
+};
+
+// A command line that cannot run; what() says why, in one line.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* program_name = "TESSERAVOLTIX_2DS";
+inline constexpr int max_scale = 16;
+inline constexpr int max_fps = 1000;
+
+// The arguments after the program name. Both "--opt value" and "--opt=value"; a later repeat of an
+// option wins. --help and --version end the reading at once. Throws UsageError.
+Options parse_options(std::span<const char* const> arguments);
+
+// Two lines: the synopsis and where to find the rest.
+std::string usage_text();
+// Every option with what it does and its default, and the input script in brief.
+std::string help_text();
+
+}  // namespace platform

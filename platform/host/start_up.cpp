@@ -1,0 +1,147 @@
+// Start-up and shut-down around the game: every error that stops a run before its first frame.
+#include "host/start_up.hpp"
+
+#include <memory>
+
+#include "host/headless_host.hpp"
+#include "host/input_script.hpp"
+#include "host/options.hpp"
+#include "host/window_host.hpp"
+#include "system/clock.hpp"
+#include "system/hid.hpp"
+#include "system/sdmc.hpp"
+#include "system/sdmc_folder.hpp"
+
+namespace platform {
+namespace {
+
+// A problem found before the game starts, with the exit status it gives.
+struct StartError {
+    std::string message;
+    int status;
+};
+
+std::optional<InputScript> read_script(const Options& options)
+{
+    if (!options.input) return std::nullopt;
+    try {
+        return read_input_script(*options.input);
+    } catch (const ScriptError& error) {
+        throw StartError{error.what(), exit_usage};
+    }
+}
+
+std::filesystem::path ready_sdmc_folder(const Options& options)
+{
+    try {
+        const auto folder = options.sdmc ? *options.sdmc : default_sdmc_folder();
+        prepare_sdmc_folder(folder);
+        return folder;
+    } catch (const SdmcFolderError& error) {
+        throw StartError{error.what(), options.sdmc ? exit_usage : exit_failure};
+    }
+}
+
+std::optional<std::vector<InputSample>> script_frames(const std::optional<InputScript>& script)
+{
+    if (!script) return std::nullopt;
+    return script->frames;
+}
+
+// --seed wins over the script's seed line.
+std::optional<std::uint64_t> clock_seed(const Options& options, const std::optional<InputScript>& script)
+{
+    if (options.seed) return options.seed;
+    if (script) return script->seed;
+    return std::nullopt;
+}
+
+std::unique_ptr<Host> make_host(const Options& options, const std::optional<InputScript>& script)
+{
+    if (options.headless) {
+        return std::make_unique<HeadlessHost>(
+            HeadlessSettings{options.frames, script_frames(script), options.dump, options.dump_frames});
+    }
+    try {
+        return std::make_unique<WindowHost>(
+            WindowSettings{options.scale, options.fps, options.frames, script_frames(script)});
+    } catch (const NoDisplayError& error) {
+        throw StartError{std::string("no display to open a window on (") + error.what() +
+                             ").\nTo play without a window: " + program_name +
+                             " --headless --input FILE [--dump DIR] (or --frames N instead of --input)",
+                         exit_usage};
+    }
+}
+
+// The services the game finds running, from start-up until it returns from main.
+class RunningServices {
+public:
+    RunningServices(const std::filesystem::path& sdmc_folder, std::optional<std::uint64_t> seed, Host& host)
+    {
+        set_sdmc_root(sdmc_folder);
+        if (seed) fix_clock(*seed);
+        reset_hid();
+        install_host(&host);
+    }
+    ~RunningServices()
+    {
+        install_host(nullptr);
+        reset_hid();
+        release_clock();
+        set_sdmc_root({});
+    }
+    RunningServices(const RunningServices&) = delete;
+    RunningServices& operator=(const RunningServices&) = delete;
+};
+
+int run_game(const Options& options, GameMain game_main, std::ostream& err)
+{
+    const auto script = read_script(options);
+    const auto sdmc_folder = ready_sdmc_folder(options);
+    const auto seed = clock_seed(options, script);
+    const auto host = make_host(options, script);
+    int status = 0;
+    {
+        RunningServices services(sdmc_folder, seed, *host);
+        status = game_main();
+    }
+    const auto* headless = dynamic_cast<const HeadlessHost*>(host.get());
+    if (headless && headless->failure()) {
+        err << program_name << ": " << *headless->failure() << '\n';
+        return exit_failure;
+    }
+    return status;
+}
+
+}  // namespace
+
+int start_handheld(std::span<const char* const> arguments, GameMain game_main, std::string_view version,
+                   std::ostream& out, std::ostream& err)
+{
+    Options options;
+    try {
+        options = parse_options(arguments);
+    } catch (const UsageError& error) {
+        err << program_name << ": " << error.what() << '\n' << usage_text();
+        return exit_usage;
+    }
+    if (options.show_help) {
+        out << help_text();
+        return 0;
+    }
+    if (options.show_version) {
+        out << program_name << ' ' << version << '\n';
+        return 0;
+    }
+    try {
+        return run_game(options, game_main, err);
+    } catch (const StartError& error) {
+        err << program_name << ": " << error.message << '\n';
+        return error.status;
+    } catch (const std::exception& error) {
+        err << program_name << ": " << error.what() << '\n';
+        return exit_failure;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// The SD folder's default place (the XDG data folder) and its creation.
+#include "system/sdmc_folder.hpp"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+const std::filesystem::path folder_in_data_home = std::filesystem::path("tesseravoltix") / "sdmc";
+
+bool usable_base(const char* value) { return value != nullptr && value[0] == '/'; }
+
+}  // namespace
+
+std::filesystem::path default_sdmc_folder(const char* xdg_data_home, const char* home)
+{
+    if (usable_base(xdg_data_home)) return std::filesystem::path(xdg_data_home) / folder_in_data_home;
+    if (usable_base(home)) return std::filesystem::path(home) / ".local" / "share" / folder_in_data_home;
+    throw SdmcFolderError("neither XDG_DATA_HOME nor HOME names a folder; use --sdmc DIR");
+}
+
+std::filesystem::path default_sdmc_folder()
+{
+    return default_sdmc_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+void prepare_sdmc_folder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (std::filesystem::is_directory(folder)) return;
+    if (!error) error = std::make_error_code(std::errc::not_a_directory);
+    throw SdmcFolderError("cannot use " + folder.string() + " as the SD folder: " + error.message());
+}
+
+}  // namespace platform

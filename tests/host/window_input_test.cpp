@@ -1,0 +1,153 @@
+// The keyboard and the mouse as buttons and stylus, without a window: events made by hand.
+#include <gtest/gtest.h>
+
+#include "3ds.h"
+#include "host/window_input.hpp"
+
+namespace {
+
+using platform::WindowInput;
+
+SDL_Event key_event(SDL_Keycode key, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+SDL_Event button_event(int x, int y, bool down, Uint8 button = SDL_BUTTON_LEFT)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event motion_event(int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    return event;
+}
+
+SDL_Event window_event(SDL_WindowEventID id)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    return event;
+}
+
+TEST(WindowInput, KeysStandForTheirButtons)
+{
+    struct Case { SDL_Keycode key; u32 button; };
+    const Case cases[] = {
+        {SDLK_a, KEY_A}, {SDLK_b, KEY_B}, {SDLK_x, KEY_X}, {SDLK_y, KEY_Y}, {SDLK_l, KEY_L}, {SDLK_r, KEY_R},
+        {SDLK_UP, KEY_DUP}, {SDLK_DOWN, KEY_DDOWN}, {SDLK_LEFT, KEY_DLEFT}, {SDLK_RIGHT, KEY_DRIGHT},
+        {SDLK_RETURN, KEY_START}, {SDLK_KP_ENTER, KEY_START}, {SDLK_BACKSPACE, KEY_SELECT},
+        {SDLK_ESCAPE, KEY_SELECT}, {SDLK_q, 0}, {SDLK_SPACE, 0},
+    };
+    for (const auto& [key, button] : cases) {
+        WindowInput input;
+        input.handle(key_event(key, true));
+        EXPECT_EQ(input.sample().keys, button) << SDL_GetKeyName(key);
+        input.handle(key_event(key, false));
+        EXPECT_EQ(input.sample().keys, 0u) << SDL_GetKeyName(key);
+    }
+}
+
+TEST(WindowInput, SelectStaysHeldWhileEitherOfItsKeysIs)
+{
+    WindowInput input;
+    input.handle(key_event(SDLK_ESCAPE, true));
+    input.handle(key_event(SDLK_BACKSPACE, true));
+    input.handle(key_event(SDLK_ESCAPE, false));
+    EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_SELECT));
+    input.handle(key_event(SDLK_BACKSPACE, false));
+    EXPECT_EQ(input.sample().keys, 0u);
+}
+
+TEST(WindowInput, StylusIsTheLeftButtonOnTheBottomScreen)
+{
+    WindowInput input;
+    input.handle(button_event(40 + 10, 240 + 20, true));
+    auto sample = input.sample();
+    EXPECT_EQ(sample.keys, static_cast<u32>(KEY_TOUCH));
+    EXPECT_EQ(sample.touch_x, 10);
+    EXPECT_EQ(sample.touch_y, 20);
+
+    struct Move { int x, y; u16 touch_x, touch_y; };
+    const Move moves[] = {
+        {40 + 319, 240 + 239, 319, 239}, {0, 100, 0, 0}, {399, 479, 319, 239}, {-50, 900, 0, 239},
+        {200, 250, 160, 10},
+    };
+    for (const auto& [x, y, touch_x, touch_y] : moves) {
+        input.handle(motion_event(x, y));
+        sample = input.sample();
+        EXPECT_EQ(sample.keys, static_cast<u32>(KEY_TOUCH)) << x << "," << y;
+        EXPECT_EQ(sample.touch_x, touch_x) << x << "," << y;
+        EXPECT_EQ(sample.touch_y, touch_y) << x << "," << y;
+    }
+    input.handle(button_event(5, 5, false));  // released over the top screen
+    EXPECT_EQ(input.sample().keys, 0u);
+    input.handle(motion_event(200, 300));
+    EXPECT_EQ(input.sample().keys, 0u) << "moving without the button is no touch";
+}
+
+TEST(WindowInput, PressesOffTheBottomScreenAreNoTouch)
+{
+    const std::pair<int, int> outside[] = {{39, 300}, {360, 300}, {200, 239}, {200, 100}, {200, 480}, {-1, -1}};
+    for (const auto& [x, y] : outside) {
+        WindowInput input;
+        input.handle(button_event(x, y, true));
+        EXPECT_EQ(input.sample().keys, 0u) << x << "," << y;
+        input.handle(motion_event(200, 300));
+        EXPECT_EQ(input.sample().keys, 0u) << "dragging onto the screen does not touch it: " << x << "," << y;
+    }
+    WindowInput input;
+    input.handle(button_event(200, 300, true, SDL_BUTTON_RIGHT));
+    EXPECT_EQ(input.sample().keys, 0u) << "only the left button is the stylus";
+}
+
+TEST(WindowInput, PressesQuickerThanAFrameAreSeenOnce)
+{
+    WindowInput input;
+    input.handle(key_event(SDLK_a, true));
+    input.handle(key_event(SDLK_a, false));
+    input.handle(button_event(40 + 5, 240 + 6, true));
+    input.handle(button_event(40 + 5, 240 + 6, false));
+    input.handle(motion_event(40 + 100, 240 + 100));  // after the release: moves nothing
+    auto sample = input.sample();
+    EXPECT_EQ(sample.keys, static_cast<u32>(KEY_A | KEY_TOUCH));
+    EXPECT_EQ(sample.touch_x, 5);
+    EXPECT_EQ(sample.touch_y, 6);
+    EXPECT_EQ(input.sample().keys, 0u);
+
+    input.handle(key_event(SDLK_b, true));
+    input.handle(key_event(SDLK_b, false));
+    input.handle(key_event(SDLK_b, true));  // pressed again before the frame: still down after it
+    EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_B));
+    EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_B));
+}
+
+TEST(WindowInput, LosingFocusReleasesEverything)
+{
+    WindowInput input;
+    input.handle(key_event(SDLK_a, true));
+    input.handle(key_event(SDLK_LEFT, true));
+    input.handle(button_event(100, 300, true));
+    ASSERT_EQ(input.sample().keys, static_cast<u32>(KEY_A | KEY_DLEFT | KEY_TOUCH));
+    input.handle(key_event(SDLK_x, true));  // not yet sampled: lost with the rest
+    input.handle(window_event(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_EQ(input.sample().keys, 0u);
+    input.handle(key_event(SDLK_a, false));  // the key comes up later, elsewhere
+    input.handle(key_event(SDLK_b, true));
+    EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_B));
+}
+
+}  // namespace
