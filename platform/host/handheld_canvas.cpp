@@ -33,7 +33,7 @@ HandheldCanvas::HandheldCanvas()
 void HandheldCanvas::compose(const Canvas& top, const Canvas& bottom)
 {
     copy_screen(top, canvas_, 0, 0, handheld_width, bottom_screen_top);
-    copy_screen(bottom, canvas_, bottom_screen_left, bottom_screen_top, bottom_screen_width, bottom_screen_height);
+    copy_screen(bottom, canvas_, bottom_screen_left, bottom_screen_top, bottom_screen_width, screen_height);
     // The strips beside the bottom screen are never drawn over, so they stay black from the start.
 }
 

@@ -1,6 +1,8 @@
 // Reading and writing input scripts, line by line.
 #include "host/input_script.hpp"
 
+#include "render/screens.hpp"
+
 #include <array>
 #include <cctype>
 #include <fstream>
@@ -25,9 +27,6 @@ constexpr std::array<KeyName, 16> key_names{{
     {"UP", KEY_DUP}, {"DOWN", KEY_DDOWN}, {"LEFT", KEY_DLEFT}, {"RIGHT", KEY_DRIGHT},
     {"CUP", KEY_CPAD_UP}, {"CDOWN", KEY_CPAD_DOWN}, {"CLEFT", KEY_CPAD_LEFT}, {"CRIGHT", KEY_CPAD_RIGHT},
 }};
-
-constexpr int screen_width = 320;
-constexpr int screen_height = 240;
 
 bool same_letters(std::string_view a, std::string_view b)
 {
@@ -134,7 +133,7 @@ private:
         const auto x = parse_decimal(token.substr(0, comma));
         const auto y = parse_decimal(token.substr(comma + 1));
         if (!x || !y) fail("the touch '" + std::string(token) + "' is not x,y");
-        if (*x >= screen_width || *y >= screen_height) {
+        if (*x >= bottom_screen_width || *y >= screen_height) {
             fail("the touch " + std::string(token) + " is outside the bottom screen (0..319, 0..239)");
         }
         frame.keys |= KEY_TOUCH;

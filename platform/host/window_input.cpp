@@ -24,7 +24,7 @@ constexpr std::array<KeyMapping, WindowInput::mapped_key_count> key_map{{
 bool on_bottom_screen(int x, int y)
 {
     return x >= bottom_screen_left && x < bottom_screen_left + bottom_screen_width &&
-           y >= bottom_screen_top && y < bottom_screen_top + bottom_screen_height;
+           y >= bottom_screen_top && y < bottom_screen_top + screen_height;
 }
 
 std::uint16_t clamped(int value, int first, int size)
@@ -119,7 +119,7 @@ void WindowInput::move_stylus(int x, int y)
 {
     if (!stylus_.held()) return;
     touch_x_ = clamped(x, bottom_screen_left, bottom_screen_width);
-    touch_y_ = clamped(y, bottom_screen_top, bottom_screen_height);
+    touch_y_ = clamped(y, bottom_screen_top, screen_height);
 }
 
 void WindowInput::set_key(SDL_Keycode key, bool down)
