@@ -1,0 +1,286 @@
+// The frame loop: the game's state rules after every frame of a long random run, and the game's
+// own main played from start-up to SELECT.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include "game_steps.hpp"
+#include "system/clock.hpp"
+
+int tesseravoltix_game_main();
+
+namespace {
+
+using namespace game_steps;
+using platform::InputSample;
+using testing_support::GameHarness;
+using testing_support::keys;
+using testing_support::read_bytes;
+using testing_support::touch;
+
+// Cases print as their names in failure messages.
+template <typename Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// The rules the state keeps at the end of every frame. `puzzle_seen`: a puzzle was opened before.
+::testing::AssertionResult state_rules_hold(bool puzzle_seen)
+{
+    auto fail = [] { return ::testing::AssertionFailure(); };
+    if (menu_mode == game_mode) return fail() << "menu_mode " << menu_mode << ", game_mode " << game_mode;
+    if (page_courante < 0 || page_courante > 8) return fail() << "page " << page_courante;
+    if (select < 0 || select > 8) return fail() << "select " << select;
+    if (selected != page_courante * 9 + select) return fail() << "selected " << selected;
+    if (!Level[selected].selected || selected_flag_count() != 1)
+        return fail() << selected_flag_count() << " entries marked selected";
+    if (game_mode && niveau_courant != selected) return fail() << "playing " << int(niveau_courant) << ", cursor " << selected;
+    if (puzzle_seen && !is_column_permutation(player_board(), solution_board()))
+        return fail() << "the board is not the solution's columns";
+    if (game_mode && victory && player_board() != solution_board()) return fail() << "solved, but the boards differ";
+    if (touched) return fail() << "touched still set";
+    if (timing > 240) return fail() << "timing " << timing;
+    if (select_colonne > 14) return fail() << "select_colonne " << int(select_colonne);
+    if (succes != finished_count()) return fail() << "succes " << int(succes) << ", solved " << finished_count();
+    return ::testing::AssertionSuccess();
+}
+
+// Random input with some memory: the stylus tends to stay down and slide, so drags happen.
+class RandomPlayer {
+public:
+    explicit RandomPlayer(std::uint32_t seed) : random_(seed) {}
+
+    InputSample next()
+    {
+        std::uint32_t held = 0;
+        const std::pair<std::uint32_t, double> odds[] = {
+            {KEY_A, 0.08},      {KEY_B, 0.02},      {KEY_X, 0.02},      {KEY_Y, 0.02},
+            {KEY_L, 0.06},      {KEY_R, 0.04},      {KEY_START, 0.02},  {KEY_DRIGHT, 0.04},
+            {KEY_DLEFT, 0.04},  {KEY_DUP, 0.04},    {KEY_DDOWN, 0.04},  {KEY_CPAD_RIGHT, 0.02},
+            {KEY_CPAD_LEFT, 0.02}, {KEY_CPAD_UP, 0.02}, {KEY_CPAD_DOWN, 0.02}};
+        for (const auto& [key, chance] : odds)
+            if (chance_(random_) < chance) held |= key;
+
+        if (touching_ ? chance_(random_) < 0.85 : chance_(random_) < 0.3) {
+            if (!touching_) {
+                x_ = std::uniform_int_distribution<int>(0, 319)(random_);
+                y_ = std::uniform_int_distribution<int>(0, 239)(random_);
+            } else {
+                x_ = std::clamp(x_ + std::uniform_int_distribution<int>(-40, 40)(random_), 0, 319);
+                y_ = std::clamp(y_ + std::uniform_int_distribution<int>(-20, 20)(random_), 0, 239);
+            }
+            touching_ = true;
+            return touch(x_, y_, held);
+        }
+        touching_ = false;
+        return keys(held);
+    }
+    bool chance(double p) { return chance_(random_) < p; }
+
+private:
+    std::mt19937 random_;
+    std::uniform_real_distribution<double> chance_{0.0, 1.0};
+    bool touching_ = false;
+    int x_ = 0;
+    int y_ = 0;
+};
+
+TEST(FrameLoop, StateRulesHoldAfterEveryFrameOfALongRandomRun)
+{
+    GameHarness game;
+    testing_support::write_bytes(game.save_file(), progress_bytes(45, 8));
+    game.start(20240611);
+    ASSERT_TRUE(state_rules_hold(false)) << "after start-up";
+
+    RandomPlayer player(987654321u);
+    bool puzzle_seen = false;
+    int menu_frames = 0, frames_in_play = 0, solved_frames = 0, drag_frames = 0, solves = 0, page_turns = 0;
+    int previous_page = page_courante;
+    auto after_frame = [&](int frame) {
+        puzzle_seen = puzzle_seen || game_mode;
+        menu_frames += menu_mode;
+        frames_in_play += game_mode && !victory;
+        solved_frames += game_mode && victory;
+        drag_frames += game_mode && held_mode;
+        page_turns += page_courante != previous_page;
+        previous_page = page_courante;
+        return state_rules_hold(puzzle_seen) << " (frame " << frame << ")";
+    };
+
+    for (int frame = 0; frame < 5000; ++frame) {
+        if (game_mode && !victory && player.chance(0.01)) {
+            for (const auto& sample : testing_support::solving_moves()) {
+                game.frame(sample);
+                ASSERT_TRUE(after_frame(frame));
+            }
+            game.frame({});
+            solves += victory;
+            ASSERT_TRUE(after_frame(frame));
+            continue;
+        }
+        game.frame(player.next());
+        ASSERT_TRUE(after_frame(frame));
+    }
+
+    // The run went through every part of the game.
+    EXPECT_GT(menu_frames, 500);
+    EXPECT_GT(frames_in_play, 1000);
+    EXPECT_GT(solved_frames, 10);
+    EXPECT_GT(drag_frames, 300);
+    EXPECT_GE(solves, 5);
+    EXPECT_GT(page_turns, 30);
+    EXPECT_EQ(finished_count(), succes);
+}
+
+// A host that plays through the game's own main: opens the picture under the cursor, restores it
+// with drags worked out from the live board, waits for the win, then presses SELECT.
+class SolvingHost final : public platform::Host {
+public:
+    bool keep_running() override
+    {
+        ++loop_tests_;
+        return true;
+    }
+
+    InputSample sample_input() override
+    {
+        ++samples_;
+        const InputSample sample = choose();
+        last_ = sample;
+        return sample;
+    }
+
+    void present(const platform::Canvas&, const platform::Canvas&) override { ++presents_; }
+
+    int samples_ = 0;
+    int presents_ = 0;
+    int loop_tests_ = 0;
+    bool saw_victory_ = false;
+
+private:
+    InputSample choose()
+    {
+        if (saw_victory_) return keys(KEY_SELECT);
+        if (menu_mode) return last_.keys & KEY_A ? keys(0) : keys(KEY_A);
+        if (victory) {
+            saw_victory_ = true;
+            return keys(0);
+        }
+        if (samples_ > 1000) return keys(KEY_SELECT);  // gave up: the test fails on the save
+        if (moves_.empty()) plan_next_move();
+        const InputSample sample = moves_.front();
+        moves_.pop_front();
+        return sample;
+    }
+
+    // One drag: the column that belongs at the first wrong place is taken there.
+    void plan_next_move()
+    {
+        const Board board = player_board();
+        const Board solution = solution_board();
+        for (int target = 0; target < 15; ++target) {
+            if (column_of(board, target) == column_of(solution, target)) continue;
+            for (int source = target + 1; source < 15; ++source) {
+                if (column_of(board, source) != column_of(solution, target)) continue;
+                moves_ = {touch(board_x(source), board_y), touch(board_x(target), board_y), {}};
+                return;
+            }
+        }
+        moves_ = {{}};  // nothing to move: an idle frame runs the victory check
+    }
+
+    std::deque<InputSample> moves_;
+    InputSample last_;
+};
+
+TEST(GameMain, PlaysAPictureThroughTheRealLoopAndSavesIt)
+{
+    GameHarness game;  // fresh state and an SD folder; the game's own main does the start-up
+    SolvingHost host;
+    platform::install_host(&host);
+    platform::fix_clock(424242);
+
+    EXPECT_EQ(tesseravoltix_game_main(), 0);
+
+    EXPECT_TRUE(host.saw_victory_);
+    EXPECT_TRUE(Level[0].finished);
+    const auto saved = read_bytes(game.save_file());
+    ASSERT_EQ(saved.size(), 162u);
+    EXPECT_EQ(finished_byte(saved, 0), 1);
+    EXPECT_EQ(host.loop_tests_, host.samples_) << "every pass asked the system first";
+    EXPECT_EQ(host.presents_, host.samples_ - 1) << "SELECT's frame is not drawn";
+    EXPECT_GT(host.samples_, 5);
+}
+
+// Runs a fixed list of samples, one per pass, as long as the system lets it.
+class ScriptHost final : public platform::Host {
+public:
+    ScriptHost(std::vector<InputSample> script, int passes_allowed)
+        : script_(std::move(script)), passes_allowed_(passes_allowed)
+    {
+    }
+    bool keep_running() override { return passes_allowed_-- > 0; }
+    InputSample sample_input() override
+    {
+        const InputSample sample = samples_ < static_cast<int>(script_.size()) ? script_[samples_] : InputSample{};
+        ++samples_;
+        return sample;
+    }
+    void present(const platform::Canvas&, const platform::Canvas&) override { ++presents_; }
+
+    int samples_ = 0;
+    int presents_ = 0;
+
+private:
+    std::vector<InputSample> script_;
+    int passes_allowed_;
+};
+
+struct LoopEndCase {
+    std::string name;
+    std::vector<InputSample> script;
+    int passes_allowed;
+    int samples;   // input steps run
+    int presents;  // frames shown
+    bool in_game;  // game_mode at the end
+};
+
+class LoopEnd : public ::testing::TestWithParam<LoopEndCase> {};
+
+TEST_P(LoopEnd, EndsWhereTheSystemOrSelectSays)
+{
+    const LoopEndCase c = GetParam();
+    GameHarness game;
+    ScriptHost host(c.script, c.passes_allowed);
+    platform::install_host(&host);
+    platform::fix_clock(99);
+
+    EXPECT_EQ(tesseravoltix_game_main(), 0);
+    EXPECT_EQ(host.samples_, c.samples);
+    EXPECT_EQ(host.presents_, c.presents);
+    EXPECT_EQ(game_mode, c.in_game);
+    EXPECT_EQ(read_bytes(game.save_file()), testing_support::first_run_save_bytes()) << "start-up made the file";
+}
+
+const InputSample select_key = keys(KEY_SELECT);
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, LoopEnd,
+    ::testing::Values(
+        LoopEndCase{"CloseBeforeTheFirstFrame", {}, 0, 0, 0, false},
+        LoopEndCase{"CloseAfterThreeFrames", {}, 3, 3, 3, false},
+        LoopEndCase{"CloseInAPuzzle", {keys(KEY_A)}, 2, 2, 2, true},
+        LoopEndCase{"SelectInTheFirstSample", {select_key}, 100, 1, 0, false},
+        LoopEndCase{"SelectInTheMenu", {{}, {}, select_key}, 100, 3, 2, false},
+        LoopEndCase{"SelectWithTheKeyThatOpensAPuzzle", {{}, keys(KEY_SELECT | KEY_A)}, 100, 2, 1, true},
+        LoopEndCase{"SelectInAPuzzle", {keys(KEY_A), {}, touch(100, 100), touch(100, 100, KEY_SELECT)}, 100, 4, 3,
+                    true}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
