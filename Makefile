@@ -14,9 +14,15 @@ ifeq ($(SANITIZE),1)
 endif
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-fonttools
+            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-fonttools \
+            xdotool desktop-file-utils appstream imagemagick
+# Only `make fuzz` needs these (libFuzzer comes with clang's runtime libraries).
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+FUZZ_SECONDS ?= 60
+FRAMES ?= 1000000
+SEED ?= random
 
-.PHONY: all setup configure build play test clean font palette contact-sheet
+.PHONY: all setup configure build play test clean font palette contact-sheet fuzz soak
 
 all: build
 
@@ -35,6 +41,15 @@ play: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Builds the fuzz targets with clang in build-fuzz/ and runs each for FUZZ_SECONDS (see fuzz/run.sh).
+fuzz:
+	@tools/install-packages.sh $(FUZZ_PACKAGES) || echo "fuzz: could not install $(FUZZ_PACKAGES)"
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh
+
+# FRAMES frames of seeded random play, checked after every frame; prints the seed, SEED=N replays it.
+soak: build
+	$(BUILD)/tests/reliability/soak_test --frames=$(FRAMES) --seed=$(SEED)
+
 # Rebuilds assets/font/MiniSet2.ttf from assets/font/glyphs.txt (needs python3-fonttools).
 font: setup
 	/usr/bin/python3 tools/font/make_font.py assets/font/glyphs.txt assets/font/MiniSet2.ttf
@@ -48,4 +63,4 @@ contact-sheet: build
 	$(BUILD)/tools/contact-sheet sheet.png
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize
+	rm -rf $(BUILD) $(BUILD)-sanitize build-fuzz

@@ -45,7 +45,8 @@ std::string dump_file_name(std::uint64_t pass)
 HeadlessHost::HeadlessHost(HeadlessSettings settings)
     : plan_(settings.frame_limit, std::move(settings.script_frames)),
       dump_folder_(std::move(settings.dump_folder)),
-      dump_frames_(std::move(settings.dump_frames))
+      dump_frames_(std::move(settings.dump_frames)),
+      draw_frames_(settings.draw_frames)
 {
     if (dump_folder_) make_dump_folder(*dump_folder_);
 }
@@ -60,7 +61,7 @@ InputSample HeadlessHost::sample_input() { return plan_.scripted_input(); }
 
 void HeadlessHost::present(const Canvas& top, const Canvas& bottom)
 {
-    handheld_.compose(top, bottom);
+    if (draw_frames_) handheld_.compose(top, bottom);
     ++frames_presented_;
     if (observer_) observer_(plan_.pass(), handheld_.canvas());
     if (dump_folder_ && !failure_ && dump_frames_.contains(plan_.pass())) dump_frame();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/frame_list.hpp"
-#include "host/handheld_canvas.hpp"
+#include "host/headless_canvas.hpp"
 #include "host/host_error.hpp"
 #include "host/run_plan.hpp"
 #include "image/png_file.hpp"
@@ -22,6 +22,7 @@ struct HeadlessSettings {
     std::optional<std::vector<InputSample>> script_frames{};  // one per pass; the run ends after the last
     std::optional<std::filesystem::path> dump_folder{};       // write frame-NNNNNN.png files here
     FrameList dump_frames{};                                  // which passes to write (default all)
+    bool draw_frames = true;  // false (--no-draw): presents are counted, the handheld canvas stays black
 };
 
 class HeadlessHost final : public Host {
@@ -50,7 +51,8 @@ private:
     RunPlan plan_;
     std::optional<std::filesystem::path> dump_folder_;
     FrameList dump_frames_;
-    HandheldCanvas handheld_;
+    bool draw_frames_;
+    HeadlessCanvas handheld_;
     RgbaImage dump_image_;
     FrameObserver observer_;
     std::uint64_t frames_presented_ = 0;

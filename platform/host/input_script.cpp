@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -190,10 +192,18 @@ InputScript parse_input_script(std::string_view text, const std::string& file_na
 
 InputScript read_input_script(const std::filesystem::path& file)
 {
-    if (std::filesystem::is_directory(file)) throw ScriptError(file.string() + ": is a folder, not an input script");
+    std::error_code not_checked;
+    if (std::filesystem::is_directory(file, not_checked)) {
+        throw ScriptError(file.string() + ": is a folder, not an input script");
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ScriptError(file.string() + ": cannot read the input script");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {  // the file opened, but reading it failed
+        throw ScriptError(file.string() + ": cannot read the input script (" + std::strerror(errno) + ")");
+    }
     return parse_input_script(text, file.string());
 }
 

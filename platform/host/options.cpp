@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host/decimal.hpp"
+#include "host/key_guide.hpp"
 
 namespace platform {
 namespace {
@@ -74,6 +75,52 @@ void reject_value(const Argument& option)
 
 constexpr std::uint64_t no_upper_limit = UINT64_MAX;
 
+LayoutKind layout_value(std::string_view option, std::string_view value)
+{
+    const auto kind = layout_from_name(value);
+    if (!kind) throw UsageError(std::string(option) + " wants stacked, side or bottom, not '" + std::string(value) + "'");
+    return *kind;
+}
+
+// The window's options; false when `option` is none of them.
+bool read_window_option(ArgumentReader& reader, const Argument& option, Options& options)
+{
+    const std::string_view name = option.name;
+    const auto flag = [&](bool& setting) {
+        reject_value(option);
+        setting = true;
+    };
+    if (name == "--layout") {
+        options.layout.kind = layout_value(name, reader.value_of(option));
+    } else if (name == "--swap") {
+        flag(options.layout.swapped);
+    } else if (name == "--smooth-scale") {
+        reject_value(option);
+        options.layout.whole_scale = false;
+    } else if (name == "--fullscreen") {
+        flag(options.fullscreen);
+    } else if (name == "--pause-on-focus-loss") {
+        flag(options.pause_on_focus_loss);
+    } else if (name == "--config-dir") {
+        options.config_dir = path_value(name, reader.value_of(option));
+    } else if (name == "--record") {
+        options.record = path_value(name, reader.value_of(option));
+    } else if (name == "--dump-window") {
+        options.window_dump = path_value(name, reader.value_of(option));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void check_window_options(const Options& options)
+{
+    if (options.record && options.headless) {
+        throw UsageError("--record works only in the window (a headless run plays its --input as it is)");
+    }
+    if (options.window_dump && options.headless) throw UsageError("--dump-window is for the window; use --dump");
+}
+
 // Reads one option; false for --help and --version, which end the reading.
 bool read_option(ArgumentReader& reader, Options& options, bool& dump_frames_given)
 {
@@ -87,6 +134,9 @@ bool read_option(ArgumentReader& reader, Options& options, bool& dump_frames_giv
     if (name == "--headless") {
         reject_value(option);
         options.headless = true;
+    } else if (name == "--no-draw") {
+        reject_value(option);
+        options.no_draw = true;
     } else if (name == "--input") {
         options.input = path_value(name, reader.value_of(option));
     } else if (name == "--frames") {
@@ -104,7 +154,7 @@ bool read_option(ArgumentReader& reader, Options& options, bool& dump_frames_giv
         options.scale = static_cast<int>(number_value(name, reader.value_of(option), 1, max_scale));
     } else if (name == "--fps") {
         options.fps = static_cast<int>(number_value(name, reader.value_of(option), 0, max_fps));
-    } else {
+    } else if (!read_window_option(reader, option, options)) {
         throw UsageError("unknown option '" + std::string(name) + "'");
     }
     return true;
@@ -117,6 +167,9 @@ void check_together(const Options& options, bool dump_frames_given)
     }
     if (options.dump && !options.headless) throw UsageError("--dump works only with --headless");
     if (dump_frames_given && !options.dump) throw UsageError("--dump-frames needs --dump DIR");
+    check_window_options(options);
+    if (options.no_draw && !options.headless) throw UsageError("--no-draw works only with --headless");
+    if (options.no_draw && options.dump) throw UsageError("--no-draw renders no frames, so there are none to --dump");
 }
 
 }  // namespace
@@ -153,12 +206,25 @@ Options (write --opt VALUE or --opt=VALUE):
   --frames N          stop after N frames, in the window too (default: no limit)
   --dump DIR          with --headless, write frames as DIR/frame-NNNNNN.png (default: none)
   --dump-frames LIST  the frames to write, e.g. 1,10,200-240 (default: all)
+  --no-draw           with --headless, the game runs as usual but its frames are not
+                      rendered, for long runs (not with --dump)
   --sdmc DIR          the folder that stands in for the SD card
                       (default: $XDG_DATA_HOME/tesseravoltix/sdmc, or
                       ~/.local/share/tesseravoltix/sdmc without XDG_DATA_HOME)
   --seed N            the clock reads N, so every run shuffles alike (default: the real clock)
-  --scale N           window size as N times 400 x 480, 1 to 16 (default: 2)
+  --scale N           window size as N times the layout's (400 x 480 stacked), 1 to 16
+                      (default: 2)
   --fps N             window frames per second, 0 = unpaced (default: 60)
+  --layout NAME       stacked (as the handheld), side (side by side) or bottom (the touch
+                      screen alone); F10 turns to the next in the window (default: stacked)
+  --swap              the screens trade places; F9 in the window (default: off)
+  --smooth-scale      fill the window at any scale, not in whole steps; F8 (default: off)
+  --fullscreen        start in desktop fullscreen; F11 or Alt+Enter (default: off)
+  --pause-on-focus-loss  pause while another window has the focus (default: off)
+  --config-dir DIR    the folder of keys.ini and gamecontrollerdb.txt
+                      (default: $XDG_CONFIG_HOME/tesseravoltix, or ~/.config/tesseravoltix)
+  --record FILE       write the session in the window as an input script with its seed;
+                      --input FILE plays it again, in the window or --headless (default: none)
 
 Input script: one line per frame, "[N*] TOKEN ...", for example
   A                   A held for one frame
@@ -169,8 +235,9 @@ Keys: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT, in any
 '#' starts a comment; a line with only a comment is no frame. "seed N" before the first
 frame fixes the clock as --seed N does (--seed wins).
 
-Window: A B X Y L R keys = those buttons, arrow keys = D-pad, Enter = START,
-Backspace or Escape = SELECT, left mouse button on the bottom screen = stylus.
+)" + std::string("Window keys (keys.ini in the config folder changes the keyboard's):\n") +
+           key_guide_text(default_key_config()) + R"(
+Screenshots (F12): $XDG_PICTURES_DIR/tesseravoltix, or $XDG_DATA_HOME/tesseravoltix/screenshots.
 
 Exit status: 0 done, 1 failure (for example a frame that cannot be written),
 2 usage error (options, input script, SD folder, no display).

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/frame_list.hpp"
+#include "host/screen_layout.hpp"
 
 namespace platform {
 
@@ -20,10 +21,18 @@ struct Options {
     std::optional<std::uint64_t> frames;         // passes to run at most
     std::optional<std::filesystem::path> dump;   // folder for frame PNGs (headless)
     FrameList dump_frames;                       // which frames to dump (default all)
+    bool no_draw = false;                        // headless: the game runs, its frames are not rendered
     std::optional<std::filesystem::path> sdmc;   // the SD folder (default under the XDG data folder)
     std::optional<std::uint64_t> seed;           // osGetTime() reads exactly this
     int scale = 2;                               // window pixels per handheld pixel
     int fps = 60;                                // window passes per second, 0 = unpaced
+    // The window's own settings.
+    LayoutChoice layout;                             // --layout, --swap, --smooth-scale
+    bool fullscreen = false;                         // start in desktop fullscreen
+    bool pause_on_focus_loss = false;                // pause while another window has the focus
+    std::optional<std::filesystem::path> config_dir;  // keys.ini, gamecontrollerdb.txt (default: XDG)
+    std::optional<std::filesystem::path> record;      // write the session as an input script
+    std::optional<std::filesystem::path> window_dump;  // for tests: every window frame as a PNG
 };
 
 // A command line that cannot run; what() says why, in one line.

@@ -1,12 +1,18 @@
 // Start-up and shut-down around the game: every error that stops a run before its first frame.
 #include "host/start_up.hpp"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <memory>
 
+#include "3ds.h"
 #include "host/headless_host.hpp"
 #include "host/input_script.hpp"
 #include "host/options.hpp"
+#include "host/user_folders.hpp"
 #include "host/window_host.hpp"
+#include "render/screens.hpp"
 #include "system/clock.hpp"
 #include "system/hid.hpp"
 #include "system/sdmc.hpp"
@@ -31,6 +37,18 @@ std::optional<InputScript> read_script(const Options& options)
     }
 }
 
+// A --record file that could not be written would lose the session at its end, so it is made
+// (empty) before the game starts.
+void ready_record_file(const Options& options)
+{
+    if (!options.record) return;
+    std::ofstream file(*options.record, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        throw StartError{"cannot write the recording " + options.record->string() + ": " + std::strerror(errno),
+                         exit_usage};
+    }
+}
+
 std::filesystem::path ready_sdmc_folder(const Options& options)
 {
     try {
@@ -48,23 +66,46 @@ std::optional<std::vector<InputSample>> script_frames(const std::optional<InputS
     return script->frames;
 }
 
-// --seed wins over the script's seed line.
+// --seed wins over the script's seed line. A recorded session needs one to replay alike: without
+// either, the clock's reading at start-up is kept for the whole run.
 std::optional<std::uint64_t> clock_seed(const Options& options, const std::optional<InputScript>& script)
 {
     if (options.seed) return options.seed;
-    if (script) return script->seed;
+    if (script && script->seed) return script->seed;
+    if (options.record) return osGetTime();
     return std::nullopt;
 }
 
-std::unique_ptr<Host> make_host(const Options& options, const std::optional<InputScript>& script)
+WindowSettings window_settings(const Options& options, const std::optional<InputScript>& script,
+                               std::optional<std::uint64_t> seed, std::ostream& err,
+                               std::span<const unsigned char> overlay_font)
+{
+    const auto folders = FolderEnvironment::of_this_process();
+    WindowSettings settings{options.scale, options.fps, options.frames, script_frames(script)};
+    settings.layout = options.layout;
+    settings.fullscreen = options.fullscreen;
+    settings.pause_on_focus_loss = options.pause_on_focus_loss;
+    settings.config_folder = options.config_dir ? options.config_dir : default_config_folder(folders);
+    settings.screenshot_folder = default_screenshot_folder(folders);
+    settings.record_file = options.record;
+    settings.record_seed = seed.value_or(0);
+    settings.dump_folder = options.window_dump;
+    settings.overlay_font = overlay_font;
+    settings.messages = &err;
+    return settings;
+}
+
+std::unique_ptr<Host> make_host(const Options& options, const std::optional<InputScript>& script,
+                                std::optional<std::uint64_t> seed, std::ostream& err,
+                                std::span<const unsigned char> overlay_font)
 {
     if (options.headless) {
         return std::make_unique<HeadlessHost>(
-            HeadlessSettings{options.frames, script_frames(script), options.dump, options.dump_frames});
+            HeadlessSettings{options.frames, script_frames(script), options.dump, options.dump_frames,
+                             !options.no_draw});
     }
     try {
-        return std::make_unique<WindowHost>(
-            WindowSettings{options.scale, options.fps, options.frames, script_frames(script)});
+        return std::make_unique<WindowHost>(window_settings(options, script, seed, err, overlay_font));
     } catch (const NoDisplayError& error) {
         throw StartError{std::string("no display to open a window on (") + error.what() +
                              ").\nTo play without a window: " + program_name +
@@ -94,17 +135,39 @@ public:
     RunningServices& operator=(const RunningServices&) = delete;
 };
 
-int run_game(const Options& options, GameMain game_main, std::ostream& err)
+// --no-draw: the renderer discards every frame while the game runs; drawing is back on after it.
+class DrawingSetting {
+public:
+    explicit DrawingSetting(bool draw) { set_drawing(draw); }
+    ~DrawingSetting() { set_drawing(true); }
+    DrawingSetting(const DrawingSetting&) = delete;
+    DrawingSetting& operator=(const DrawingSetting&) = delete;
+};
+
+// The window's --record file and a frame it could not dump.
+int finish_window(WindowHost& window, int status, std::ostream& err)
+{
+    window.save_recording();
+    if (!window.failure()) return status;
+    err << program_name << ": " << *window.failure() << '\n';
+    return exit_failure;
+}
+
+int run_game(const Options& options, GameMain game_main, std::ostream& err,
+             std::span<const unsigned char> overlay_font)
 {
     const auto script = read_script(options);
     const auto sdmc_folder = ready_sdmc_folder(options);
+    ready_record_file(options);
     const auto seed = clock_seed(options, script);
-    const auto host = make_host(options, script);
+    const auto host = make_host(options, script, seed, err, overlay_font);
     int status = 0;
     {
+        DrawingSetting drawing(!options.no_draw);
         RunningServices services(sdmc_folder, seed, *host);
         status = game_main();
     }
+    if (auto* window = dynamic_cast<WindowHost*>(host.get())) return finish_window(*window, status, err);
     const auto* headless = dynamic_cast<const HeadlessHost*>(host.get());
     if (headless && headless->failure()) {
         err << program_name << ": " << *headless->failure() << '\n';
@@ -116,7 +179,7 @@ int run_game(const Options& options, GameMain game_main, std::ostream& err)
 }  // namespace
 
 int start_handheld(std::span<const char* const> arguments, GameMain game_main, std::string_view version,
-                   std::ostream& out, std::ostream& err)
+                   std::ostream& out, std::ostream& err, std::span<const unsigned char> overlay_font)
 {
     Options options;
     try {
@@ -134,7 +197,7 @@ int start_handheld(std::span<const char* const> arguments, GameMain game_main, s
         return 0;
     }
     try {
-        return run_game(options, game_main, err);
+        return run_game(options, game_main, err, overlay_font);
     } catch (const StartError& error) {
         err << program_name << ": " << error.message << '\n';
         return error.status;

@@ -16,7 +16,8 @@ inline constexpr int exit_usage = 2;
 // Reads the command line (without the program name), readies the SD folder, the clock and the
 // host, runs `game_main`, and stops the services when it returns. Returns the exit status: the
 // game's own, 1 when a frame could not be written or something failed, 2 for usage errors.
+// `overlay_font` (TrueType bytes that outlive the run) draws the window's help and PAUSED hint.
 int start_handheld(std::span<const char* const> arguments, GameMain game_main, std::string_view version,
-                   std::ostream& out, std::ostream& err);
+                   std::ostream& out, std::ostream& err, std::span<const unsigned char> overlay_font = {});
 
 }  // namespace platform

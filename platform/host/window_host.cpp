@@ -1,16 +1,20 @@
-// The window host: SDL window, streaming texture, events, pacing and the sleep while minimised.
+// The window host: SDL's video, events and the window's own keys, pacing, pausing and the sleep
+// while minimised, screenshots, the recording and the frame dump.
 #include "host/window_host.hpp"
 
+#include <iostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "host/canvas_png.hpp"
+#include "host/headless_host.hpp"
+#include "host/screenshot.hpp"
 
 namespace platform {
 namespace {
 
-constexpr const char* window_title = "TESSERAVOLTIX";
-
-std::string sdl_error(const std::string& what) { return what + ": " + SDL_GetError(); }
+constexpr const char* desktop_entry_id = "org.tesseravoltix.tesseravoltix";
 
 // SDL falls back to drivers that show nothing when there is no window system; only a user who
 // names one in SDL_VIDEODRIVER gets it.
@@ -22,8 +26,29 @@ bool named_in_environment(std::string_view driver)
     return wanted != nullptr && std::string_view(wanted).find(driver) != std::string_view::npos;
 }
 
-void start_video()
+void make_dump_folder(const std::filesystem::path& folder)
 {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (std::filesystem::is_directory(folder)) return;
+    if (!error) error = std::make_error_code(std::errc::not_a_directory);
+    throw HostError("cannot make the dump folder " + folder.string() + ": " + error.message());
+}
+
+KeyConfig keys_for(const WindowSettings& settings, std::ostream& messages)
+{
+    if (!settings.config_folder) return default_key_config();
+    return load_key_config(*settings.config_folder, messages);
+}
+
+}  // namespace
+
+WindowHost::SdlVideo::SdlVideo()
+{
+    // The window's class is the desktop entry's name (packaging/), so desktops show its icon;
+    // a class the player set stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", desktop_entry_id, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktop_entry_id, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplayError(SDL_GetError());
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     if (!shows_nothing(driver) || named_in_environment(driver)) return;
@@ -31,69 +56,70 @@ void start_video()
     throw NoDisplayError("SDL found only its '" + std::string(driver) + "' video driver, which shows nothing");
 }
 
-}  // namespace
+WindowHost::SdlVideo::~SdlVideo() { SDL_Quit(); }
 
 WindowHost::WindowHost(const WindowSettings& settings)
-    : plan_(settings.frame_limit, settings.script_frames),
-      pacer_(SDL_GetPerformanceFrequency(), settings.fps)
+    : messages_(settings.messages ? *settings.messages : std::cerr),
+      view_(settings.layout, settings.scale, settings.fullscreen),
+      keys_(keys_for(settings, messages_)),
+      input_(keys_),
+      pads_(settings.config_folder, messages_),
+      overlay_(settings.overlay_font, keys_, settings.config_folder),
+      plan_(settings.frame_limit, settings.script_frames),
+      pacer_(SDL_GetPerformanceFrequency(), settings.fps),
+      screenshot_folder_(settings.screenshot_folder),
+      dump_folder_(settings.dump_folder),
+      pause_on_focus_loss_(settings.pause_on_focus_loss)
 {
-    start_video();
-    try {
-        open_window(settings.scale);
-    } catch (...) {
-        texture_.reset();
-        renderer_.reset();
-        window_.reset();
-        SDL_Quit();
-        throw;
-    }
+    if (dump_folder_) make_dump_folder(*dump_folder_);
+    if (settings.record_file) recorder_.emplace(*settings.record_file, settings.record_seed);
+    for (const OpenedPad& pad : pads_.open_all()) input_.add_pad(pad.id, pad.face);
+    input_.set_view(view_.pointer_view());
+    view_.show(handheld_.canvas());  // black until the first frame
 }
 
 WindowHost::~WindowHost()
 {
-    texture_.reset();
-    renderer_.reset();
-    window_.reset();
-    SDL_Quit();
-}
-
-void WindowHost::open_window(int scale)
-{
-    window_.reset(SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   handheld_width * scale, handheld_height * scale,
-                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
-    if (!window_) throw NoDisplayError(sdl_error("cannot open a window"));
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_) throw HostError(sdl_error("cannot draw into the window"));
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: crisp pixels
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
-                                     handheld_width, handheld_height));
-    if (!texture_) throw HostError(sdl_error("cannot make the screen texture"));
-    // Mouse events arrive in handheld pixels; a resized window keeps a whole scale with black borders.
-    SDL_RenderSetLogicalSize(renderer_.get(), handheld_width, handheld_height);
-    SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
+    try {
+        save_recording();
+    } catch (const HostError& error) {
+        messages_ << error.what() << '\n';
+    }
 }
 
 bool WindowHost::keep_running()
 {
-    if (closed_ || !plan_.start_next_pass()) return false;
+    if (closed_ || failure_ || !plan_.start_next_pass()) return false;
     wait_for_next_pass();
     handle_pending_events();
-    return !closed_;
+    if (stopped() && !closed_) wait_while_stopped();
+    if (closed_) return false;
+    if (recorder_) recorder_->start_pass();
+    return true;
 }
 
-InputSample WindowHost::sample_input() { return plan_.scripted() ? plan_.scripted_input() : input_.sample(); }
+InputSample WindowHost::sample_input()
+{
+    const InputSample sample = plan_.scripted() ? plan_.scripted_input() : input_.sample();
+    if (recorder_) recorder_->sampled(sample);
+    return sample;
+}
 
 void WindowHost::present(const Canvas& top, const Canvas& bottom)
 {
     handheld_.compose(top, bottom);
-    const Canvas& picture = handheld_.canvas();
-    SDL_UpdateTexture(texture_.get(), nullptr, picture.pixels, picture.width * 4);
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-    SDL_RenderPresent(renderer_.get());
+    last_presented_pass_ = plan_.pass();
+    if (dump_folder_ && !failure_) dump_frame();
+    view_.show(handheld_.canvas());
+}
+
+void WindowHost::save_recording()
+{
+    if (!recorder_ || recording_saved_) return;
+    recording_saved_ = true;
+    recorder_->save();
+    messages_ << "recorded " << recorder_->script().frames.size() << " frames in " << recorder_->file().string()
+              << '\n';
 }
 
 void WindowHost::wait_for_next_pass()
@@ -107,15 +133,46 @@ void WindowHost::handle_pending_events()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
-    if (minimised_) sleep_while_minimised();
+}
+
+void WindowHost::wait_while_stopped()
+{
+    SDL_Event event;
+    while (stopped() && !closed_ && SDL_WaitEvent(&event)) handle(event);
+    // The wait leaves SDL's end-of-poll marker queued; events pushed after it would wait a pass.
+    SDL_FlushEvent(SDL_POLLSENTINEL);
+    pacer_.restart();  // no hurrying to make up for the time stopped
 }
 
 void WindowHost::handle(const SDL_Event& event)
 {
-    input_.handle(event);
-    if (event.type == SDL_QUIT) closed_ = true;
-    if (event.type != SDL_WINDOWEVENT) return;
-    switch (event.window.event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        closed_ = true;
+        return;
+    case SDL_WINDOWEVENT:
+        handle_window_event(event.window);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        handle_pad_plugging(event);
+        return;
+    case SDL_KEYDOWN:
+        if (is_alt_enter(event.key)) {
+            if (event.key.repeat == 0) act(HostAction::fullscreen);
+            return;  // Enter is START, but not with Alt
+        }
+        act(host_action(event.key));
+        break;
+    default:
+        break;
+    }
+    if (!paused()) input_.handle(event);
+}
+
+void WindowHost::handle_window_event(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
         closed_ = true;
         break;
@@ -129,16 +186,110 @@ void WindowHost::handle(const SDL_Event& event)
     case SDL_WINDOWEVENT_SHOWN:
         minimised_ = false;
         break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (!pause_on_focus_loss_) break;
+        paused_by_focus_ = true;
+        input_.release_all();
+        refresh_overlay();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (!paused_by_focus_) break;
+        paused_by_focus_ = false;
+        refresh_overlay();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+        input_.set_view(view_.pointer_view());
+        view_.redraw();
+        break;
     default:
         break;
     }
 }
 
-void WindowHost::sleep_while_minimised()
+void WindowHost::handle_pad_plugging(const SDL_Event& event)
 {
-    SDL_Event event;
-    while (minimised_ && !closed_ && SDL_WaitEvent(&event)) handle(event);
-    pacer_.restart();  // no hurrying to make up for the time asleep
+    if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        if (const auto pad = pads_.open(event.cdevice.which)) input_.add_pad(pad->id, pad->face);
+    } else {
+        input_.remove_pad(event.cdevice.which);
+        pads_.close(event.cdevice.which);
+    }
+}
+
+void WindowHost::act(HostAction action)
+{
+    LayoutChoice layout = view_.layout();
+    switch (action) {
+    case HostAction::help:
+        help_shown_ = !help_shown_;
+        refresh_overlay();
+        break;
+    case HostAction::pause:
+        paused_by_key_ = !paused_by_key_;
+        if (paused()) input_.release_all();
+        refresh_overlay();
+        break;
+    case HostAction::whole_scale:
+        layout.whole_scale = !layout.whole_scale;
+        change_layout(layout);
+        break;
+    case HostAction::swap_screens:
+        layout.swapped = !layout.swapped;
+        change_layout(layout);
+        break;
+    case HostAction::next_layout:
+        layout.kind = next_layout(layout.kind);
+        change_layout(layout);
+        break;
+    case HostAction::fullscreen:
+        view_.toggle_fullscreen();
+        input_.set_view(view_.pointer_view());
+        view_.redraw();
+        break;
+    case HostAction::screenshot:
+        take_screenshot();
+        break;
+    case HostAction::none:
+        break;
+    }
+}
+
+void WindowHost::change_layout(const LayoutChoice& layout)
+{
+    view_.set_layout(layout);
+    input_.set_view(view_.pointer_view());
+    view_.redraw();
+}
+
+void WindowHost::take_screenshot()
+{
+    if (!screenshot_folder_) {
+        messages_ << "no screenshot: there is no folder for them (set XDG_PICTURES_DIR or HOME)\n";
+        return;
+    }
+    try {
+        const auto file = save_screenshot(*screenshot_folder_, handheld_.canvas(), std::time(nullptr), png_scratch_);
+        messages_ << "screenshot of frame " << last_presented_pass_ << ": " << file.string() << '\n';
+    } catch (const HostError& error) {
+        messages_ << "no screenshot: " << error.what() << '\n';
+    }
+}
+
+void WindowHost::refresh_overlay()
+{
+    view_.set_overlay(overlay_.draw(help_shown_, paused()));
+    view_.redraw();
+}
+
+void WindowHost::dump_frame()
+{
+    const auto file = *dump_folder_ / dump_file_name(plan_.pass());
+    try {
+        write_canvas_png(file, handheld_.canvas(), png_scratch_);
+    } catch (const PngError& error) {
+        failure_ = "cannot write the frame " + file.string() + ": " + error.what();
+    }
 }
 
 }  // namespace platform

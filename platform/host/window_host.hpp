@@ -1,77 +1,125 @@
-// The handheld in a window (SDL2): both screens as one 400 x 480 picture, scaled by a whole factor,
-// the keyboard and the mouse for the buttons and the stylus, passes paced to a steady rate.
+// The handheld in a window (SDL2): both screens in the chosen layout, the keyboard, the mouse and
+// gamepads for the buttons and the stylus, passes paced to a steady rate; and the window's own
+// keys: help, pause, scaling, layouts, fullscreen, screenshots.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
-#include <memory>
+#include <ctime>
+#include <filesystem>
 #include <optional>
-#include <stdexcept>
+#include <ostream>
+#include <span>
 #include <vector>
 
 #include "host/frame_pacer.hpp"
+#include "host/gamepads.hpp"
 #include "host/handheld_canvas.hpp"
 #include "host/host_error.hpp"
+#include "host/hotkeys.hpp"
+#include "host/key_config.hpp"
+#include "host/no_display_error.hpp"
 #include "host/run_plan.hpp"
+#include "host/screen_layout.hpp"
+#include "host/session_recorder.hpp"
 #include "host/window_input.hpp"
+#include "host/window_overlay.hpp"
+#include "host/window_view.hpp"
+#include "image/png_file.hpp"
 #include "system/host.hpp"
 
 namespace platform {
 
-// There is no display to open a window on (SDL's video does not start).
-class NoDisplayError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 struct WindowSettings {
-    int scale = 2;                                          // window pixels per handheld pixel
-    int fps = 60;                                           // passes per second, 0 = unpaced
+    int scale = 2;                                            // window units per layout pixel at the start
+    int fps = 60;                                             // passes per second, 0 = unpaced
     std::optional<std::uint64_t> frame_limit{};               // close after this many passes
-    std::optional<std::vector<InputSample>> script_frames{};  // played instead of keyboard and mouse
+    std::optional<std::vector<InputSample>> script_frames{};  // played instead of keyboard, mouse, pads
+    LayoutChoice layout{};
+    bool fullscreen = false;
+    bool pause_on_focus_loss = false;
+    // keys.ini and gamecontrollerdb.txt live here; none: the default keys, no files.
+    std::optional<std::filesystem::path> config_folder{};
+    std::optional<std::filesystem::path> screenshot_folder{};  // F12 writes here; none: F12 says it cannot
+    std::optional<std::filesystem::path> record_file{};        // the session as an input script
+    std::uint64_t record_seed = 0;                             // the clock's fixed reading, for the script
+    std::optional<std::filesystem::path> dump_folder{};        // every frame as frame-NNNNNN.png (for tests)
+    std::span<const unsigned char> overlay_font{};             // TrueType bytes for the help and PAUSED
+    std::ostream* messages = nullptr;                          // notes for the player; std::cerr when null
 };
 
 class WindowHost final : public Host {
 public:
-    // Opens the window; throws NoDisplayError without a display, HostError
-    // when the window cannot be drawn into.
+    // Opens the window; throws NoDisplayError without a display, HostError when the window
+    // cannot be drawn into.
     explicit WindowHost(const WindowSettings& settings);
+    // Saves the recording if save_recording() has not (a failure is only reported then).
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
-    // Paces the pass, then handles the window's events. While the window is minimised it waits
-    // (the handheld asleep); closing the window ends the run.
+    // Paces the pass, then handles the window's events. While the window is minimised or the game
+    // is paused it waits; closing the window ends the run.
     bool keep_running() override;
     InputSample sample_input() override;
     void present(const Canvas& top, const Canvas& bottom) override;
 
+    // Writes the --record file; throws HostError when it cannot.
+    void save_recording();
+    // A frame that could not be dumped (the run ended at the next pass).
+    const std::optional<std::string>& failure() const { return failure_; }
+
+    bool paused() const { return paused_by_key_ || paused_by_focus_; }
+    bool help_shown() const { return help_shown_; }
+    const WindowView& view() const { return view_; }
     // The window itself, for tests that send it events or look at its size.
-    SDL_Window* sdl_window() const { return window_.get(); }
+    SDL_Window* sdl_window() const { return view_.sdl_window(); }
 
 private:
-    struct SdlDeleter {
-        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-        void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-        void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+    // SDL's video from the first member to the last.
+    class SdlVideo {
+    public:
+        SdlVideo();
+        ~SdlVideo();
+        SdlVideo(const SdlVideo&) = delete;
+        SdlVideo& operator=(const SdlVideo&) = delete;
     };
 
-    void open_window(int scale);
     void wait_for_next_pass();
     void handle_pending_events();
+    void wait_while_stopped();
     void handle(const SDL_Event& event);
-    void sleep_while_minimised();
+    void handle_window_event(const SDL_WindowEvent& event);
+    void handle_pad_plugging(const SDL_Event& event);
+    void act(HostAction action);
+    void change_layout(const LayoutChoice& layout);
+    void take_screenshot();
+    void refresh_overlay();
+    void dump_frame();
+    bool stopped() const { return minimised_ || paused(); }
 
+    std::ostream& messages_;
+    SdlVideo video_;
+    WindowView view_;
+    KeyConfig keys_;
+    WindowInput input_;
+    Gamepads pads_;
+    WindowOverlay overlay_;
     RunPlan plan_;
     FramePacer pacer_;
-    WindowInput input_;
     HandheldCanvas handheld_;
-    std::unique_ptr<SDL_Window, SdlDeleter> window_;
-    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+    std::optional<SessionRecorder> recorder_;
+    std::optional<std::filesystem::path> screenshot_folder_;
+    std::optional<std::filesystem::path> dump_folder_;
+    RgbaImage png_scratch_;
+    std::optional<std::string> failure_;
+    bool pause_on_focus_loss_ = false;
     bool closed_ = false;
     bool minimised_ = false;
+    bool paused_by_key_ = false;
+    bool paused_by_focus_ = false;
+    bool help_shown_ = false;
+    bool recording_saved_ = false;
+    std::uint64_t last_presented_pass_ = 0;
 };
 
 }  // namespace platform

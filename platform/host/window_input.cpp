@@ -1,65 +1,36 @@
-// Turning SDL's keyboard, mouse and focus events into the buttons and the stylus.
+// Turning SDL's keyboard, mouse, gamepad and focus events into the buttons and the stylus.
 #include "host/window_input.hpp"
 
-#include <algorithm>
-
 #include "3ds.h"
-#include "host/handheld_canvas.hpp"
 
 namespace platform {
 namespace {
 
-struct KeyMapping {
-    SDL_Keycode key;
-    std::uint32_t button;
-};
+constexpr std::array<std::uint32_t, 4> stick_bits{KEY_CPAD_RIGHT, KEY_CPAD_LEFT, KEY_CPAD_UP, KEY_CPAD_DOWN};
+constexpr std::array<std::uint32_t, 2> trigger_bits{KEY_L, KEY_R};
 
-constexpr std::array<KeyMapping, WindowInput::mapped_key_count> key_map{{
-    {SDLK_a, KEY_A}, {SDLK_b, KEY_B}, {SDLK_x, KEY_X}, {SDLK_y, KEY_Y}, {SDLK_l, KEY_L}, {SDLK_r, KEY_R},
-    {SDLK_UP, KEY_DUP}, {SDLK_DOWN, KEY_DDOWN}, {SDLK_LEFT, KEY_DLEFT}, {SDLK_RIGHT, KEY_DRIGHT},
-    {SDLK_RETURN, KEY_START}, {SDLK_KP_ENTER, KEY_START},
-    {SDLK_BACKSPACE, KEY_SELECT}, {SDLK_ESCAPE, KEY_SELECT},
-}};
-
-bool on_bottom_screen(int x, int y)
+// Presses or releases the control to match `wanted`, leaving it alone when it already does.
+void set_level(HeldControl& control, bool wanted)
 {
-    return x >= bottom_screen_left && x < bottom_screen_left + bottom_screen_width &&
-           y >= bottom_screen_top && y < bottom_screen_top + screen_height;
+    if (wanted && !control.held()) control.press();
+    if (!wanted && control.held()) control.release();
 }
 
-std::uint16_t clamped(int value, int first, int size)
+std::uint32_t sampled_bit(HeldControl& control, std::uint32_t bit)
 {
-    return static_cast<std::uint16_t>(std::clamp(value - first, 0, size - 1));
+    const std::uint32_t held = control.down() ? bit : 0;
+    control.sampled();
+    return held;
 }
 
 }  // namespace
 
-void WindowInput::Control::press()
+WindowInput::WindowInput(const KeyConfig& keys)
 {
-    down_ = true;
-    seen_ = false;
-    release_pending_ = false;
-}
-
-void WindowInput::Control::release()
-{
-    if (seen_) {
-        down_ = false;
-    } else {
-        release_pending_ = true;
+    const auto& buttons = handheld_buttons();
+    for (int i = 0; i < handheld_button_count; ++i) {
+        for (const SDL_Keycode key : keys.keys[i]) keys_.push_back({key, buttons[i].key, {}});
     }
-}
-
-void WindowInput::Control::let_go()
-{
-    down_ = false;
-    release_pending_ = false;
-}
-
-void WindowInput::Control::sampled()
-{
-    seen_ = true;
-    if (release_pending_) let_go();
 }
 
 void WindowInput::handle(const SDL_Event& event)
@@ -78,6 +49,13 @@ void WindowInput::handle(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         move_stylus(event.motion.x, event.motion.y);
         break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        set_pad_button(event.cbutton);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        move_pad_axis(event.caxis);
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_all();
         break;
@@ -86,18 +64,37 @@ void WindowInput::handle(const SDL_Event& event)
     }
 }
 
+void WindowInput::set_view(const PointerView& view)
+{
+    view_ = view;
+    if (!view_.placement.bottom) stylus_.let_go();
+}
+
+void WindowInput::add_pad(SDL_JoystickID pad, FaceButtons face)
+{
+    pads_[pad].face = face;
+}
+
+void WindowInput::remove_pad(SDL_JoystickID pad) { pads_.erase(pad); }
+
 void WindowInput::release_all()
 {
-    for (auto& key : keys_) key.let_go();
+    for (auto& binding : keys_) binding.control.let_go();
+    for (auto& [id, pad] : pads_) pad = Pad{pad.face};
     stylus_.let_go();
 }
 
 InputSample WindowInput::sample()
 {
     InputSample sample;
-    for (size_t i = 0; i < key_map.size(); ++i) {
-        if (keys_[i].down()) sample.keys |= key_map[i].button;
-        keys_[i].sampled();
+    for (auto& binding : keys_) sample.keys |= sampled_bit(binding.control, binding.button);
+    for (auto& [id, pad] : pads_) {
+        for (size_t i = 0; i < pad.buttons.size(); ++i) {
+            sample.keys |= sampled_bit(pad.buttons[i],
+                                       gamepad_button_key(static_cast<SDL_GameControllerButton>(i), pad.face));
+        }
+        for (size_t i = 0; i < stick_bits.size(); ++i) sample.keys |= sampled_bit(pad.stick[i], stick_bits[i]);
+        for (size_t i = 0; i < trigger_bits.size(); ++i) sample.keys |= sampled_bit(pad.triggers[i], trigger_bits[i]);
     }
     if (stylus_.down()) {
         sample.keys |= KEY_TOUCH;
@@ -108,9 +105,27 @@ InputSample WindowInput::sample()
     return sample;
 }
 
+void WindowInput::set_key(SDL_Keycode key, bool down)
+{
+    for (auto& binding : keys_) {
+        if (binding.key != key) continue;
+        if (down) {
+            binding.control.press();
+        } else {
+            binding.control.release();
+        }
+    }
+}
+
+TouchPoint WindowInput::in_pixels(int x, int y) const
+{
+    return window_units_to_pixels({x, y}, view_.window_units, view_.output_pixels);
+}
+
 void WindowInput::press_stylus(int x, int y)
 {
-    if (!on_bottom_screen(x, y)) return;
+    const TouchPoint pixel = in_pixels(x, y);
+    if (!touch_at(view_.placement, pixel.x, pixel.y)) return;
     stylus_.press();
     move_stylus(x, y);
 }
@@ -118,19 +133,38 @@ void WindowInput::press_stylus(int x, int y)
 void WindowInput::move_stylus(int x, int y)
 {
     if (!stylus_.held()) return;
-    touch_x_ = clamped(x, bottom_screen_left, bottom_screen_width);
-    touch_y_ = clamped(y, bottom_screen_top, screen_height);
+    const TouchPoint pixel = in_pixels(x, y);
+    const auto point = clamped_touch(view_.placement, pixel.x, pixel.y);
+    if (!point) return;
+    touch_x_ = static_cast<std::uint16_t>(point->x);
+    touch_y_ = static_cast<std::uint16_t>(point->y);
 }
 
-void WindowInput::set_key(SDL_Keycode key, bool down)
+void WindowInput::set_pad_button(const SDL_ControllerButtonEvent& event)
 {
-    for (size_t i = 0; i < key_map.size(); ++i) {
-        if (key_map[i].key != key) continue;
-        if (down) {
-            keys_[i].press();
-        } else {
-            keys_[i].release();
-        }
+    const auto pad = pads_.find(event.which);
+    if (pad == pads_.end() || event.button >= SDL_CONTROLLER_BUTTON_MAX) return;
+    HeldControl& control = pad->second.buttons[event.button];
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        control.press();
+    } else {
+        control.release();
+    }
+}
+
+void WindowInput::move_pad_axis(const SDL_ControllerAxisEvent& event)
+{
+    const auto found = pads_.find(event.which);
+    if (found == pads_.end()) return;
+    Pad& pad = found->second;
+    const auto axis = static_cast<SDL_GameControllerAxis>(event.axis);
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        (axis == SDL_CONTROLLER_AXIS_LEFTX ? pad.stick_x : pad.stick_y) = event.value;
+        const std::uint32_t held = stick_keys(pad.stick_x, pad.stick_y);
+        for (size_t i = 0; i < stick_bits.size(); ++i) set_level(pad.stick[i], (held & stick_bits[i]) != 0);
+    } else if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        const size_t side = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1;
+        set_level(pad.triggers[side], trigger_key(axis, event.value) != 0);
     }
 }
 

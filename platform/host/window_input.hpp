@@ -1,6 +1,7 @@
-// The keyboard and the mouse standing in for the buttons and the stylus.
-//   A B X Y L R keys: those buttons; arrow keys: the D-pad; Enter: START; Backspace or Escape: SELECT.
-//   Left mouse button on the bottom screen: the stylus (points in bottom-screen pixels).
+// The keyboard, the mouse and gamepads standing in for the buttons and the stylus.
+//   Keys: as keys.ini sets them (key_config.hpp). Gamepads: as gamepad_mapping.hpp maps them.
+//   Left mouse button on the bottom screen: the stylus (points in bottom-screen pixels, in any
+//   layout and at any scale); dragged off the screen it stays at the nearest edge.
 // A press stays held until a sample has seen it, so a click quicker than a frame is not lost.
 #pragma once
 
@@ -8,47 +9,69 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <vector>
 
+#include "host/gamepad_mapping.hpp"
+#include "host/held_control.hpp"
+#include "host/key_config.hpp"
+#include "host/screen_layout.hpp"
 #include "system/host.hpp"
 
 namespace platform {
 
+// Where the screens are in the window, and the window's size in the units mouse events come in
+// and in the renderer's pixels (they differ on high-density displays).
+struct PointerView {
+    ScreenPlacement placement = place_screens({}, {400, 480});
+    PixelSize window_units{400, 480};
+    PixelSize output_pixels{400, 480};
+};
+
 class WindowInput {
 public:
-    // Keyboard, mouse and focus events; mouse points in handheld-canvas pixels (400 x 480).
+    explicit WindowInput(const KeyConfig& keys = default_key_config());
+
+    // Keyboard, mouse, gamepad button and axis, and focus events.
     void handle(const SDL_Event& event);
-    // Every key and the stylus are up at once (focus lost, window minimised).
+    // The window was resized or the layout changed. A stylus held while the bottom screen goes
+    // out of sight lifts.
+    void set_view(const PointerView& view);
+    // A pad plugged in (by its instance id); its button and axis events count from now on.
+    void add_pad(SDL_JoystickID pad, FaceButtons face);
+    // A pad pulled out: whatever it held comes up at once.
+    void remove_pad(SDL_JoystickID pad);
+    // Every key, pad button and the stylus are up at once (focus lost, window minimised, paused).
     void release_all();
     // What is held now; a press released since the last sample counts this once, then ends.
     InputSample sample();
 
-    static constexpr int mapped_key_count = 14;
-
 private:
-    // A key or the stylus: down from its press until its release, and until a sample has seen it.
-    class Control {
-    public:
-        void press();
-        void release();
-        void let_go();
-        bool down() const { return down_; }
-        // Down and not yet released.
-        bool held() const { return down_ && !release_pending_; }
-        // Called after each sample.
-        void sampled();
-
-    private:
-        bool down_ = false;
-        bool seen_ = true;
-        bool release_pending_ = false;
+    struct KeyBinding {
+        SDL_Keycode key;
+        std::uint32_t button;
+        HeldControl control;
+    };
+    struct Pad {
+        FaceButtons face = FaceButtons::by_position;
+        std::array<HeldControl, SDL_CONTROLLER_BUTTON_MAX> buttons{};
+        std::array<HeldControl, 4> stick{};     // by stick_bits entry
+        std::array<HeldControl, 2> triggers{};  // left, right
+        int stick_x = 0;
+        int stick_y = 0;
     };
 
+    void set_key(SDL_Keycode key, bool down);
     void press_stylus(int x, int y);
     void move_stylus(int x, int y);
-    void set_key(SDL_Keycode key, bool down);
+    TouchPoint in_pixels(int x, int y) const;
+    void set_pad_button(const SDL_ControllerButtonEvent& event);
+    void move_pad_axis(const SDL_ControllerAxisEvent& event);
 
-    std::array<Control, mapped_key_count> keys_{};  // by entry of the key map
-    Control stylus_;
+    std::vector<KeyBinding> keys_;
+    std::map<SDL_JoystickID, Pad> pads_;
+    PointerView view_;
+    HeldControl stylus_;
     std::uint16_t touch_x_ = 0;
     std::uint16_t touch_y_ = 0;
 };

@@ -1,7 +1,11 @@
 // A block of pixels the renderer draws into: the two screens, and any image a tool paints.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "render/drawn_area.hpp"
 
 namespace platform {
 
@@ -11,6 +15,9 @@ struct Canvas {
     std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;  // rows are `width` pixels apart
+    // When set, the functions below keep it up to date, and clear() refills only what was drawn.
+    // A canvas with one must then be written only through them.
+    DrawnArea* drawn = nullptr;
 
     std::uint32_t& at(int x, int y) { return pixels[y * width + x]; }
     std::uint32_t at(int x, int y) const { return pixels[y * width + x]; }
@@ -24,15 +31,34 @@ void fill_rect(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour)
 // Fills the whole canvas with one colour word, unblended.
 void clear(Canvas& canvas, std::uint32_t colour);
 
+// A run of full ink in a mask of only 0 and 255: `length` values of 255 from column x of `row`.
+struct InkRun {
+    std::uint16_t row;
+    std::uint16_t x;
+    std::uint16_t length;
+};
+
 // An 8-bit coverage image (a rasterised glyph): 0 is no ink, 255 full ink.
 struct CoverageMask {
     const std::uint8_t* values = nullptr;
     int width = 0;
     int height = 0;  // rows are `width` values apart
+    bool full_or_empty = false;  // every value is 0 or 255 (a pixel font): lets opaque ink skip blending
+    // Optional, with full_or_empty: every run of 255, row after row (find_ink_runs). Opaque ink
+    // then stores just those pixels.
+    const InkRun* ink_runs = nullptr;
+    std::size_t ink_run_count = 0;
 };
 
 // Paints the colour through the mask with its top-left at (x, y), clipped to the canvas: each
 // pixel is blended like fill_rect with opacity alpha x coverage / 255.
 void blend_coverage(Canvas& canvas, int x, int y, const CoverageMask& mask, std::uint32_t colour);
+
+// Whether every value is 0 or 255 (what CoverageMask::full_or_empty says).
+bool only_full_or_empty(const std::vector<std::uint8_t>& coverage);
+
+// The runs of 255 in a mask `width` values wide, row after row (only meaningful for a mask of
+// only 0 and 255; widths and heights up to 65535).
+std::vector<InkRun> find_ink_runs(const std::vector<std::uint8_t>& coverage, int width);
 
 }  // namespace platform

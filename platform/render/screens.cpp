@@ -1,4 +1,6 @@
 // The screens' surfaces and stored images, and the sf2d_ frame calls that move between them.
+// Storing a frame swaps the surface's buffer with the stored image's; the next frame on that
+// screen starts by refilling only what was drawn on the buffer it gets back.
 #include "render/screens.hpp"
 
 #include <array>
@@ -6,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/draw_capture.hpp"
 #include "sf2d.h"
 #include "system/host.hpp"
 
@@ -19,9 +22,12 @@ constexpr std::uint32_t opaque_alpha = 0x000000FFu;
 struct Screen {
     std::vector<std::uint32_t> surface_pixels;
     std::vector<std::uint32_t> stored_pixels;
+    DrawnArea surface_drawn;
+    DrawnArea stored_drawn;
     Canvas surface;
     Canvas stored;
-    std::uint32_t surface_fill = default_clear_colour;  // what the untouched surface holds
+    std::uint32_t surface_fill = default_clear_colour;  // the colour the surface was last cleared to
+    bool surface_cleared = true;  // false from a store until the next frame clears the surface
 };
 
 struct ScreenState {
@@ -34,24 +40,41 @@ struct ScreenState {
 
 ScreenState state;
 const Canvas no_image;
+bool drawing_on = true;                         // off for --no-draw; kept across sf2d_fini
+std::vector<CapturedFrame>* capture = nullptr;  // frames being recorded, or null
 
 void allocate(Screen& screen, int width) {
     const std::size_t pixel_count = static_cast<std::size_t>(width) * screen_height;
     screen.surface_pixels.assign(pixel_count, default_clear_colour);
     screen.stored_pixels.assign(pixel_count, default_clear_colour);
-    screen.surface = {screen.surface_pixels.data(), width, screen_height};
-    screen.stored = {screen.stored_pixels.data(), width, screen_height};
+    screen.surface_drawn = DrawnArea(width, screen_height);
+    screen.stored_drawn = DrawnArea(width, screen_height);
+    screen.surface_drawn.filled(default_clear_colour);
+    screen.stored_drawn.filled(default_clear_colour);
+    screen.surface = {screen.surface_pixels.data(), width, screen_height, &screen.surface_drawn};
+    screen.stored = {screen.stored_pixels.data(), width, screen_height, &screen.stored_drawn};
     screen.surface_fill = default_clear_colour;
+    screen.surface_cleared = true;
 }
 
 bool is_screen(gfxScreen_t screen) { return screen == GFX_TOP || screen == GFX_BOTTOM; }
 
-// The surface becomes the stored image; the old image's buffer becomes the next surface.
-void store_frame(Screen& screen, std::uint32_t clear_colour) {
+// The surface becomes the stored image; the old image's buffer becomes the next surface, to be
+// cleared when a frame starts on it.
+void store_frame(Screen& screen) {
     std::swap(screen.surface_pixels, screen.stored_pixels);
     std::swap(screen.surface.pixels, screen.stored.pixels);
+    std::swap(screen.surface_drawn, screen.stored_drawn);
+    screen.surface_cleared = false;
+}
+
+// Every frame starts from the clear colour: after a store, or when the colour has changed since
+// the surface was cleared. A frame started again without an end keeps what it drew.
+void ready_surface(Screen& screen, std::uint32_t clear_colour) {
+    if (screen.surface_cleared && screen.surface_fill == clear_colour) return;
     clear(screen.surface, clear_colour);
     screen.surface_fill = clear_colour;
+    screen.surface_cleared = true;
 }
 
 }  // namespace
@@ -70,8 +93,25 @@ void reset_screens() {
     sf2d_init();
 }
 
+void set_drawing(bool enabled) { drawing_on = enabled; }
+
+bool drawing_enabled() { return drawing_on; }
+
+void capture_frames(std::vector<CapturedFrame>* frames) { capture = frames; }
+
+// Out of the way of the draw calls, which then need no stack frame.
+[[gnu::noinline]] void capture_rectangle(int x, int y, int w, int h, std::uint32_t colour) {
+    if (capture != nullptr && !capture->empty()) capture->back().rectangles.push_back({x, y, w, h, colour});
+}
+
+void capture_text(int x, int y, std::uint32_t colour, unsigned size, const char* line) {
+    if (capture == nullptr || state.frame_screen == nullptr || capture->empty()) return;
+    capture->back().texts.push_back({x, y, colour, size, line});
+}
+
 }  // namespace platform
 
+using platform::capture;
 using platform::state;
 
 extern "C" int sf2d_init(void) {
@@ -92,22 +132,19 @@ extern "C" void sf2d_set_clear_color(u32 color) { state.clear_colour = color | p
 
 extern "C" void sf2d_set_vblank_wait(int enable) { state.vblank_wait = enable != 0; }
 
-// A surface still holding an older clear colour is refilled, so a colour set between frames
-// shows from the next frame on.
+// With drawing off, every frame is discarded as a right-eye frame is.
 extern "C" void sf2d_start_frame(gfxScreen_t screen, gfx3dSide_t side) {
     state.frame_screen = nullptr;
-    if (!state.initialised || !platform::is_screen(screen) || side != GFX_LEFT) return;
+    if (!state.initialised || !platform::is_screen(screen) || side != GFX_LEFT || !platform::drawing_on) return;
     platform::Screen& target = state.screens[screen];
-    if (target.surface_fill != state.clear_colour) {
-        platform::clear(target.surface, state.clear_colour);
-        target.surface_fill = state.clear_colour;
-    }
+    platform::ready_surface(target, state.clear_colour);
     state.frame_screen = &target;
+    if (capture != nullptr) capture->push_back({screen, state.clear_colour, {}, {}});
 }
 
 extern "C" void sf2d_end_frame(void) {
     if (state.frame_screen == nullptr) return;
-    platform::store_frame(*state.frame_screen, state.clear_colour);
+    platform::store_frame(*state.frame_screen);
     state.frame_screen = nullptr;
 }
 
@@ -118,5 +155,7 @@ extern "C" void sf2d_swapbuffers(void) {
 
 extern "C" void sf2d_draw_rectangle(int x, int y, int w, int h, u32 color) {
     if (state.frame_screen == nullptr) return;
+    if (capture != nullptr) [[unlikely]]
+        platform::capture_rectangle(x, y, w, h, color);
     platform::fill_rect(state.frame_screen->surface, x, y, w, h, color);
 }

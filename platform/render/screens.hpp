@@ -24,4 +24,9 @@ bool vblank_wait_requested();
 // Back to the state right after sf2d_init: black images, default clear colour, no frame open.
 void reset_screens();
 
+// Drawing off (--no-draw): every frame is discarded, so draws and texts do no pixel work, the
+// stored images stay as they are, and swaps still present them. sf2d_fini leaves it as it is.
+void set_drawing(bool enabled);
+bool drawing_enabled();
+
 }  // namespace platform

@@ -32,6 +32,7 @@ void copy_coverage(const FT_Bitmap& bitmap, GlyphImage& glyph) {
         for (int column = 0; column < glyph.width; ++column)
             target[column] = grey ? source[column] : ((source[column >> 3] >> (7 - (column & 7))) & 1) * 255;
     }
+    glyph.classify_coverage();
 }
 
 // The glyph at `size`, anti-aliased and unhinted. A glyph FreeType cannot render stays empty.

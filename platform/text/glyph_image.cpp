@@ -23,6 +23,11 @@ int nearest_source(int scaled, unsigned size, unsigned original_size) {
 
 }  // namespace
 
+void GlyphImage::classify_coverage() {
+    full_or_empty = only_full_or_empty(coverage);
+    ink_runs = full_or_empty ? find_ink_runs(coverage, width) : std::vector<InkRun>{};
+}
+
 GlyphImage scaled_glyph(const GlyphImage& glyph, unsigned size) {
     GlyphImage scaled;
     scaled.size = size;
@@ -39,6 +44,7 @@ GlyphImage scaled_glyph(const GlyphImage& glyph, unsigned size) {
         for (int column = 0; column < scaled.width; ++column)
             scaled_row[column] = source_row[nearest_source(column, size, glyph.size)];
     }
+    scaled.classify_coverage();
     return scaled;
 }
 

@@ -16,8 +16,15 @@ struct GlyphImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> coverage;  // width * height, rows from the top
+    bool full_or_empty = false;          // coverage holds only 0 and 255
+    std::vector<InkRun> ink_runs;        // then its runs of 255, drawn as plain stores
 
-    CoverageMask mask() const { return {coverage.data(), width, height}; }
+    CoverageMask mask() const {
+        return {coverage.data(), width, height, full_or_empty, ink_runs.data(), ink_runs.size()};
+    }
+
+    // Sets full_or_empty and ink_runs from the coverage.
+    void classify_coverage();
 };
 
 // The glyph resized from its own size to `size` pixels per em: image by nearest neighbour (so

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "render/draw_capture.hpp"
 #include "render/screens.hpp"
 #include "sftd.h"
 #include "text/text.hpp"
@@ -29,6 +30,7 @@ extern "C" void sftd_draw_textf(sftd_font* font, int x, int y, unsigned int colo
     const int length = std::vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
     if (length < 0) return;
+    platform::capture_text(x, y, color, size, line);
     platform::draw_text(*surface, *font, x, y, color, size, cut_to_line(line));
 }
 

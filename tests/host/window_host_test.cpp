@@ -1,20 +1,20 @@
 // The window host on a virtual X server started for these tests; skipped where Xvfb is missing.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "3ds.h"
+#include "host/input_script.hpp"
 #include "host/window_host.hpp"
+#include "scratch_folder.hpp"
+#include "virtual_display.hpp"
 
 // In sanitizer builds: the GL driver and D-Bus that SDL loads keep memory to the end, which is
 // not ours to find.
@@ -23,48 +23,6 @@ extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 namespace {
 
 using platform::WindowHost;
-
-constexpr const char* xvfb_program = "/usr/bin/Xvfb";
-
-// One Xvfb for the whole suite, on a display number it picks itself.
-class VirtualDisplay {
-public:
-    bool start()
-    {
-        if (access(xvfb_program, X_OK) != 0) return false;
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        server_ = fork();
-        if (server_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);  // the server goes with a test that crashes
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            // -noreset: the server would restart when a test's window closes, refusing the next test.
-            execl(xvfb_program, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1600x24", "-nolisten", "tcp",
-                  "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (server_ < 0 || number.empty()) return false;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        return true;
-    }
-    void stop()
-    {
-        if (server_ <= 0) return;
-        kill(server_, SIGTERM);
-        waitpid(server_, nullptr, 0);
-        server_ = -1;
-    }
-
-private:
-    pid_t server_ = -1;
-};
 
 class WindowHostTest : public ::testing::Test {
 protected:
@@ -108,13 +66,15 @@ void push_motion(const WindowHost& host, int x, int y)
     SDL_PushEvent(&event);
 }
 
-void push_key(const WindowHost& host, SDL_Keycode key)
+
+void push_key(const WindowHost& host, SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool down = true)
 {
     SDL_Event event{};
-    event.type = SDL_KEYDOWN;
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.windowID = SDL_GetWindowID(host.sdl_window());
-    event.key.state = SDL_PRESSED;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
     SDL_PushEvent(&event);
 }
 
@@ -220,6 +180,259 @@ TEST_F(WindowHostTest, ScriptPlaysInsteadOfKeyboardAndMouse)
     std::vector<platform::InputSample> sampled;
     while (host.keep_running() && sampled.size() < 5) sampled.push_back(host.sample_input());
     EXPECT_EQ(sampled, script);
+}
+
+platform::PixelSize window_size(const WindowHost& host)
+{
+    platform::PixelSize size;
+    SDL_GetWindowSize(host.sdl_window(), &size.width, &size.height);
+    return size;
+}
+
+// keep_running() with `wake` pushed from another thread a little later: whether the call waited
+// for it.
+bool waits_for(WindowHost& host, std::function<void()> wake)
+{
+    std::atomic<bool> woken{false};
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        woken = true;
+        wake();
+    });
+    const bool running = host.keep_running();
+    const bool waited = woken;
+    waker.join();
+    return running && waited;
+}
+
+TEST_F(WindowHostTest, LayoutKeysMoveTheScreensAndTheStylusWithThem)
+{
+    WindowHost host({.scale = 2, .fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    host.present(top, bottom);
+    push_key(host, SDLK_F10);  // side by side, at the same 2x
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(host.view().layout().kind, platform::LayoutKind::side_by_side);
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1440, 480}));
+    push_button(host, SDL_MOUSEBUTTONDOWN, 800 + 2 * 10, 2 * 20);
+    ASSERT_TRUE(host.keep_running());
+    auto sample = host.sample_input();
+    EXPECT_EQ(sample.keys, static_cast<u32>(KEY_TOUCH));
+    EXPECT_EQ(sample.touch_x, 10);
+    EXPECT_EQ(sample.touch_y, 20);
+    push_button(host, SDL_MOUSEBUTTONUP, 0, 0);
+
+    push_key(host, SDLK_F9);  // swapped: the bottom screen on the left
+    ASSERT_TRUE(host.keep_running());
+    push_button(host, SDL_MOUSEBUTTONDOWN, 2 * 10, 2 * 20);
+    ASSERT_TRUE(host.keep_running());
+    sample = host.sample_input();
+    EXPECT_EQ(sample.keys, static_cast<u32>(KEY_TOUCH));
+    EXPECT_EQ(sample.touch_x, 10);
+
+    push_key(host, SDLK_F10);  // bottom only, swapped: the top screen alone, nothing to touch
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(host.sample_input().keys, 0u) << "the stylus lifted with its screen";
+    EXPECT_EQ(window_size(host), (platform::PixelSize{800, 480}));
+}
+
+TEST_F(WindowHostTest, PausedTheGameGetsNoPassUntilResumed)
+{
+    WindowHost host({.fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    push_key(host, SDLK_a);
+    ASSERT_TRUE(host.keep_running());
+    ASSERT_EQ(host.sample_input().keys, static_cast<u32>(KEY_A));
+
+    push_key(host, SDLK_F4);
+    push_key(host, SDLK_b);  // while paused: no button
+    EXPECT_TRUE(waits_for(host, [&] { push_key(host, SDLK_F4); })) << "keep_running returned while paused";
+    EXPECT_FALSE(host.paused());
+    EXPECT_EQ(host.sample_input().keys, 0u) << "held keys came up with the pause; B came while paused";
+
+    push_key(host, SDLK_F4);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(host.keep_running()) << "closing the window ends a paused run";
+}
+
+TEST_F(WindowHostTest, LosingFocusPausesOnlyWhenAskedTo)
+{
+    {
+        WindowHost host({.fps = 0});
+        ASSERT_TRUE(host.keep_running());
+        push_window_event(host, SDL_WINDOWEVENT_FOCUS_LOST);
+        ASSERT_TRUE(host.keep_running());
+        EXPECT_FALSE(host.paused());
+    }
+    WindowHost host({.fps = 0, .pause_on_focus_loss = true});
+    ASSERT_TRUE(host.keep_running());
+    push_window_event(host, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(waits_for(host, [&] { push_window_event(host, SDL_WINDOWEVENT_FOCUS_GAINED); }));
+    EXPECT_FALSE(host.paused());
+}
+
+TEST_F(WindowHostTest, HelpAndFullscreenKeysAreTheWindowsNotTheGames)
+{
+    WindowHost host({.fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    push_key(host, SDLK_F1);
+    push_key(host, SDLK_RETURN, KMOD_LALT);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_TRUE(host.help_shown());
+    EXPECT_TRUE(host.view().fullscreen());
+    EXPECT_EQ(host.sample_input().keys, 0u) << "Alt+Enter is no START";
+    push_key(host, SDLK_F11);
+    push_key(host, SDLK_F1);
+    push_key(host, SDLK_RETURN, KMOD_NONE);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_FALSE(host.help_shown());
+    EXPECT_FALSE(host.view().fullscreen());
+    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_START));
+}
+
+TEST_F(WindowHostTest, F12SavesTheLastFrameAsTheHandheldShowsIt)
+{
+    ScratchFolder scratch;
+    std::ostringstream messages;
+    WindowHost host({.fps = 0, .layout = {platform::LayoutKind::side_by_side, true, true},
+                     .screenshot_folder = scratch.path() / "shots", .messages = &messages});
+    ASSERT_TRUE(host.keep_running());
+    bottom_pixels[320 * 239 + 319] = 0xFFFFFFFF;
+    host.present(top, bottom);
+    push_key(host, SDLK_F12);
+    ASSERT_TRUE(host.keep_running());
+    const std::string note = messages.str();
+    const std::string lead = "screenshot of frame 1: ";
+    ASSERT_EQ(note.find(lead), 0u) << note;
+    const auto image = platform::read_png(note.substr(lead.size(), note.size() - lead.size() - 1));
+    ASSERT_EQ(image.width, 400);
+    ASSERT_EQ(image.height, 480);
+    const auto pixel = [&](int x, int y) {
+        const auto* byte = &image.bytes[(static_cast<size_t>(y) * 400 + x) * 4];
+        return std::uint32_t{byte[0]} << 24 | std::uint32_t{byte[1]} << 16 | std::uint32_t{byte[2]} << 8 | byte[3];
+    };
+    EXPECT_EQ(pixel(0, 0), top_pixels[0]) << "stacked whatever the window shows";
+    EXPECT_EQ(pixel(40, 240), bottom_pixels[0]);
+    EXPECT_EQ(pixel(359, 479), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(39, 479), 0x000000FFu);
+}
+
+TEST_F(WindowHostTest, APadPluggedInMidGameJustWorksAndPulledOutLetsGo)
+{
+    std::ostringstream messages;
+    WindowHost host({.fps = 0, .messages = &messages});
+    ASSERT_TRUE(host.keep_running());
+    SDL_VirtualJoystickDesc pad{};
+    pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+    pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    pad.name = "test pad";
+    const int device = SDL_JoystickAttachVirtualEx(&pad);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    ASSERT_TRUE(host.keep_running());  // the pad is noticed and opened
+    EXPECT_NE(messages.str().find("gamepad: "), std::string::npos) << messages.str();
+
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);       // south: B
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_BACK, 1);    // SELECT
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 30000);  // Circle Pad right
+    SDL_JoystickUpdate();
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_B | KEY_SELECT | KEY_CPAD_RIGHT));
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(host.sample_input().keys, 0u) << "a pad pulled out holds nothing";
+}
+
+// A plain virtual joystick that SDL knows no mapping for; its device index.
+int attach_unmapped_stick()
+{
+    SDL_VirtualJoystickDesc stick{};
+    stick.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    stick.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    stick.nbuttons = 8;
+    stick.vendor_id = 0x1234;
+    stick.product_id = 0x5678;
+    stick.name = "unmapped stick";
+    return SDL_JoystickAttachVirtualEx(&stick);
+}
+
+TEST_F(WindowHostTest, TheConfigFoldersMappingFileTeachesAPadSdlDoesNotKnow)
+{
+    ScratchFolder scratch;
+    std::ostringstream messages;
+    std::string guid(33, '\0');
+    {
+        WindowHost host({.fps = 0, .config_folder = scratch.path(), .messages = &messages});
+        const int device = attach_unmapped_stick();
+        ASSERT_GE(device, 0) << SDL_GetError();
+        ASSERT_FALSE(SDL_IsGameController(device)) << "the stick should need a mapping";
+        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device), guid.data(), static_cast<int>(guid.size()));
+        guid.resize(guid.find('\0'));
+        SDL_JoystickDetachVirtual(device);
+    }
+    scratch.write("gamecontrollerdb.txt",
+                  "# a community mapping line\n" + guid + ",unmapped stick,a:b0,b:b1,back:b4,start:b6,platform:Linux,\n");
+    WindowHost host({.fps = 0, .config_folder = scratch.path(), .messages = &messages});
+    ASSERT_TRUE(host.keep_running());
+    const int device = attach_unmapped_stick();
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_NE(messages.str().find("gamepad: unmapped stick"), std::string::npos) << messages.str();
+    SDL_JoystickSetVirtualButton(stick, 1, 1);  // b1 is SDL's B, the east button: A
+    SDL_JoystickUpdate();
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_A));
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
+}
+
+TEST_F(WindowHostTest, KeysComeFromKeysIniWhichTheFirstRunWrites)
+{
+    ScratchFolder scratch;
+    std::ostringstream messages;
+    {
+        WindowHost host({.fps = 0, .config_folder = scratch.path(), .messages = &messages});
+        EXPECT_TRUE(std::filesystem::exists(scratch.path() / "keys.ini"));
+    }
+    scratch.write("keys.ini", "A = Space\nB = Spaceship\n");
+    WindowHost host({.fps = 0, .config_folder = scratch.path(), .messages = &messages});
+    EXPECT_NE(messages.str().find("keys.ini:2: unknown key 'Spaceship'"), std::string::npos) << messages.str();
+    ASSERT_TRUE(host.keep_running());
+    push_key(host, SDLK_SPACE);
+    push_key(host, SDLK_b);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_A | KEY_B));
+}
+
+TEST_F(WindowHostTest, TheRecordingHoldsEachPassAndTheSeed)
+{
+    ScratchFolder scratch;
+    std::ostringstream messages;
+    const auto file = scratch.path() / "session.txt";
+    {
+        WindowHost host({.fps = 0, .record_file = file, .record_seed = 1234, .messages = &messages});
+        ASSERT_TRUE(host.keep_running());
+        host.sample_input();
+        push_key(host, SDLK_x);
+        push_button(host, SDL_MOUSEBUTTONDOWN, 40 * 2 + 1, 240 * 2 + 1);
+        ASSERT_TRUE(host.keep_running());
+        host.sample_input();
+        ASSERT_TRUE(host.keep_running());  // a pass without a sample
+        host.save_recording();
+    }
+    const auto script = platform::read_input_script(file);
+    EXPECT_EQ(script.seed, 1234u);
+    const std::vector<platform::InputSample> frames{{}, {KEY_X | KEY_TOUCH, 0, 0}, {}};
+    EXPECT_EQ(script.frames, frames);
+    EXPECT_NE(messages.str().find("recorded 3 frames in " + file.string()), std::string::npos) << messages.str();
 }
 
 }  // namespace

@@ -150,4 +150,99 @@ TEST(WindowInput, LosingFocusReleasesEverything)
     EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_B));
 }
 
+SDL_Event pad_button_event(SDL_JoystickID pad, SDL_GameControllerButton button, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    event.cbutton.which = pad;
+    event.cbutton.button = static_cast<Uint8>(button);
+    return event;
+}
+
+SDL_Event pad_axis_event(SDL_JoystickID pad, SDL_GameControllerAxis axis, int value)
+{
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.which = pad;
+    event.caxis.axis = static_cast<Uint8>(axis);
+    event.caxis.value = static_cast<Sint16>(value);
+    return event;
+}
+
+TEST(WindowInput, KeysComeFromTheKeyConfig)
+{
+    platform::KeyConfig config = platform::default_key_config();
+    config.keys[0] = {SDLK_SPACE, SDLK_KP_5};  // A
+    config.keys[7] = {};                       // SELECT: no key
+    config.keys[15] = {SDLK_KP_5, SDLK_KP_6};  // CRIGHT: a key may press two buttons
+    WindowInput input(config);
+    input.handle(key_event(SDLK_KP_5, true));
+    EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_A | KEY_CPAD_RIGHT));
+    input.handle(key_event(SDLK_KP_5, false));
+    input.handle(key_event(SDLK_a, true));
+    input.handle(key_event(SDLK_ESCAPE, true));
+    EXPECT_EQ(input.sample().keys, 0u) << "the A key and Escape are no buttons any more";
+    input.handle(key_event(SDLK_SPACE, true));
+    input.handle(key_event(SDLK_KP_8, true));  // Circle Pad up by default
+    EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_A | KEY_CPAD_UP));
+}
+
+TEST(WindowInput, PadsPressButtonsUntilReleasedOrPulledOut)
+{
+    WindowInput input;
+    input.add_pad(3, platform::FaceButtons::by_position);
+    input.add_pad(9, platform::FaceButtons::by_label);
+    input.handle(pad_button_event(3, SDL_CONTROLLER_BUTTON_A, true));  // south: B
+    input.handle(pad_button_event(9, SDL_CONTROLLER_BUTTON_A, true));  // labelled A: A
+    input.handle(pad_button_event(4, SDL_CONTROLLER_BUTTON_START, true));  // a pad never added
+    EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_A | KEY_B));
+
+    input.handle(pad_axis_event(3, SDL_CONTROLLER_AXIS_LEFTX, -30000));
+    input.handle(pad_axis_event(3, SDL_CONTROLLER_AXIS_LEFTY, 100));
+    input.handle(pad_axis_event(9, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+    EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_A | KEY_B | KEY_CPAD_LEFT | KEY_R));
+
+    input.handle(pad_axis_event(3, SDL_CONTROLLER_AXIS_LEFTX, 2000));  // back in the dead zone
+    input.handle(pad_button_event(9, SDL_CONTROLLER_BUTTON_A, false));
+    EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_B | KEY_R));
+
+    input.remove_pad(3);
+    EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_R)) << "the pad pulled out holds nothing";
+    input.handle(pad_button_event(3, SDL_CONTROLLER_BUTTON_A, true));
+    EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_R)) << "nor does it press anything after";
+
+    input.handle(pad_button_event(9, SDL_CONTROLLER_BUTTON_DPAD_UP, true));
+    input.handle(pad_button_event(9, SDL_CONTROLLER_BUTTON_DPAD_UP, false));
+    EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_DUP | KEY_R)) << "a tap quicker than a frame counts";
+    input.release_all();
+    EXPECT_EQ(input.sample().keys, 0u);
+}
+
+TEST(WindowInput, TheStylusFollowsTheLayoutAndTheDisplaysPixels)
+{
+    using platform::LayoutChoice;
+    using platform::LayoutKind;
+    // Side by side at 2x on a display with two pixels per window unit: the bottom screen is at
+    // pixels (800, 0) to (1440, 480), window units (400, 0) to (720, 240).
+    const LayoutChoice side{LayoutKind::side_by_side, false, true};
+    const platform::PointerView view{platform::place_screens(side, {1440, 480}), {720, 240}, {1440, 480}};
+    WindowInput input;
+    input.set_view(view);
+    input.handle(button_event(399, 100, true));  // on the top screen
+    EXPECT_EQ(input.sample().keys, 0u);
+    input.handle(button_event(400 + 160, 120, true));
+    auto sample = input.sample();
+    EXPECT_EQ(sample.keys, static_cast<u32>(KEY_TOUCH));
+    EXPECT_EQ(sample.touch_x, 160);
+    EXPECT_EQ(sample.touch_y, 120);
+    input.handle(motion_event(0, 500));  // dragged off over the top screen and below the window
+    sample = input.sample();
+    EXPECT_EQ(sample.touch_x, 0);
+    EXPECT_EQ(sample.touch_y, 239);
+
+    const LayoutChoice top_only{LayoutKind::bottom_only, true, true};
+    input.set_view({platform::place_screens(top_only, {400, 240}), {400, 240}, {400, 240}});
+    EXPECT_EQ(input.sample().keys, 0u) << "the stylus lifts when its screen goes out of sight";
+}
+
 }  // namespace

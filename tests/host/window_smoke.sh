@@ -9,4 +9,5 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 card=$(mktemp -d) || exit 1
 trap 'rm -rf "$card"' EXIT
-SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1024x1024x24" "$program" --frames 5 --fps 0 --sdmc "$card"
+SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1024x1024x24" "$program" --frames 5 --fps 0 --sdmc "$card" \
+  --config-dir "$card/config"

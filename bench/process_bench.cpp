@@ -1,0 +1,86 @@
+// The whole program as a child process: a one-frame headless run, and 10,000 frames of scripted
+// play without dumps (drawn, and with --no-draw), with the child's peak memory.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "game_harness.hpp"
+#include "scenes.hpp"
+#include "scripted_play.hpp"
+
+namespace bench {
+namespace {
+
+constexpr std::size_t scripted_frames = 10'000;
+
+// Runs the program once per iteration from an empty SD folder; reports its peak memory.
+void run_program(benchmark::State& state, const std::vector<std::string>& arguments, const TemporaryFolder& card,
+                 double frames_per_run, const std::vector<std::uint8_t>* expected_progress = nullptr) {
+    std::vector<std::string> full_arguments = arguments;
+    full_arguments.insert(full_arguments.end(), {"--sdmc", card.path().string()});
+    const auto progress_file = card.path() / "TESSERAVOLTIX_2DS.sav";
+    long peak_kib = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        std::filesystem::remove(progress_file);
+        const ChildRun run = run_child(PROGRAM_FILE, full_arguments);
+        state.SetIterationTime(run.seconds);
+        if (run.exit_status != 0) {
+            state.SkipWithError(("the program exited with status " + std::to_string(run.exit_status)).c_str());
+            break;
+        }
+        peak_kib = std::max(peak_kib, run.peak_memory_kib);
+        seconds += run.seconds;
+    }
+    if (state.error_occurred()) return;
+    if (expected_progress && testing_support::read_bytes(progress_file) != *expected_progress) {
+        state.SkipWithError("the program's progress file differs from the in-process play's");
+        return;
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peak_kib) / 1024.0;
+    state.counters["frames_per_s"] = frames_per_run * static_cast<double>(state.iterations()) / seconds;
+}
+
+void BM_Process_HeadlessOneFrame(benchmark::State& state) {
+    try {
+        TemporaryFolder card;
+        run_program(state, {"--headless", "--frames", "1", "--seed", "1"}, card, 1);
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+BENCHMARK(BM_Process_HeadlessOneFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+
+// Plays 10,000 frames of scripted play; argument 1 adds --no-draw.
+void BM_Process_ScriptedPlay(benchmark::State& state) {
+    const bool no_draw = state.range(0) != 0;
+    try {
+        TemporaryFolder card;
+        TemporaryFolder scripts;
+        const ScriptedPlay play = make_scripted_play(scripted_frames, bench_seed);
+        const auto script_file = scripts.path() / "play.txt";
+        std::ofstream(script_file) << platform::write_input_script(play.script);
+        std::vector<std::string> arguments{"--headless", "--input", script_file.string()};
+        if (no_draw) arguments.push_back("--no-draw");
+        run_program(state, arguments, card, static_cast<double>(scripted_frames), &play.progress_file);
+        state.counters["pictures_solved"] = play.pictures_solved;
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+BENCHMARK(BM_Process_ScriptedPlay)
+    ->ArgName("no_draw")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
+
+}  // namespace
+}  // namespace bench

@@ -1,0 +1,50 @@
+// The gamepads SDL finds, opened as they are plugged in and closed as they go; the community
+// mapping file read first (SDL_GAMECONTROLLERCONFIG_FILE, then gamecontrollerdb.txt in the
+// config folder).
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "host/gamepad_mapping.hpp"
+
+namespace platform {
+
+struct OpenedPad {
+    SDL_JoystickID id;
+    FaceButtons face;
+};
+
+class Gamepads {
+public:
+    // Starts SDL's game controller support (after the video) and reads the mapping files.
+    // Without that support there are no pads, which `messages` says.
+    Gamepads(const std::optional<std::filesystem::path>& config_folder, std::ostream& messages);
+    ~Gamepads();
+    Gamepads(const Gamepads&) = delete;
+    Gamepads& operator=(const Gamepads&) = delete;
+
+    // Opens the pad at that device index (from SDL_CONTROLLERDEVICEADDED); none when it is no game
+    // controller, cannot be opened, or is open already.
+    std::optional<OpenedPad> open(int device_index);
+    // Every game controller plugged in now that is not open yet.
+    std::vector<OpenedPad> open_all();
+    // Closes a pad that was pulled out (from SDL_CONTROLLERDEVICEREMOVED).
+    void close(SDL_JoystickID id);
+
+private:
+    void read_mappings(const std::filesystem::path& file);
+
+    std::ostream& messages_;
+    bool running_ = false;
+    std::map<SDL_JoystickID, SDL_GameController*> open_;
+};
+
+inline constexpr const char* gamepad_mapping_file_name = "gamecontrollerdb.txt";
+
+}  // namespace platform

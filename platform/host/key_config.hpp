@@ -1,0 +1,73 @@
+// Which keyboard keys press which of the handheld's buttons: keys.ini in the config folder.
+//
+//   # comment (a line starting with '#' or ';')
+//   A = A, Keypad 6       several keys per button, named as SDL names them
+//   CUP =                 no key for the Circle Pad's up
+//
+// Buttons are named as in input scripts (A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN
+// CLEFT CRIGHT, any case). A bad line is reported with its number and ignored: that button keeps
+// its default keys.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct HandheldButton {
+    std::string_view name;  // as in keys.ini and input scripts: "A", "START", "CUP"
+    std::uint32_t key;      // its KEY_* bit
+};
+
+inline constexpr int handheld_button_count = 16;
+// A B X Y L R START SELECT, the D-pad, the Circle Pad, in that order.
+const std::array<HandheldButton, handheld_button_count>& handheld_buttons();
+
+struct KeyConfig {
+    std::array<std::vector<SDL_Keycode>, handheld_button_count> keys;  // by handheld_buttons() entry
+
+    friend bool operator==(const KeyConfig&, const KeyConfig&) = default;
+};
+
+// Letters for the face and shoulder buttons, arrows for the D-pad, Return and Keypad Enter for
+// START, Backspace and Escape for SELECT, Keypad 8 4 2 6 for the Circle Pad.
+KeyConfig default_key_config();
+
+struct KeyConfigProblem {
+    int line = 0;  // from 1
+    std::string what;
+
+    friend bool operator==(const KeyConfigProblem&, const KeyConfigProblem&) = default;
+};
+
+struct KeyConfigReading {
+    KeyConfig config;
+    std::vector<KeyConfigProblem> problems;
+};
+
+// The defaults with every good line of `text` applied.
+KeyConfigReading parse_key_config(std::string_view text);
+
+// The whole file with comments: what parse_key_config reads back as `config`.
+std::string write_key_config(const KeyConfig& config);
+
+// SDL's name for a key, except "Comma" and "Keypad Comma", which a list could not hold.
+std::string key_name(SDL_Keycode key);
+// SDLK_UNKNOWN for a name SDL does not know.
+SDL_Keycode key_from_name(std::string_view name);
+
+inline constexpr const char* key_config_file_name = "keys.ini";
+
+// FOLDER/keys.ini, written with the defaults first when missing. Problems go to `messages` as
+// "FILE:LINE: what"; a file that cannot be read or written leaves the defaults and says why.
+KeyConfig load_key_config(const std::filesystem::path& folder, std::ostream& messages);
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// Where the two screens go in the window: stacked as on the handheld, side by side, or the bottom
+// screen alone, either way round; and back from a window pixel to a bottom-screen pixel.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+enum class LayoutKind { stacked, side_by_side, bottom_only };
+
+struct LayoutChoice {
+    LayoutKind kind = LayoutKind::stacked;
+    bool swapped = false;        // the screens trade places (bottom only then shows the top screen)
+    bool whole_scale = true;     // scale by whole numbers only (below 1x the picture still shrinks)
+
+    friend bool operator==(const LayoutChoice&, const LayoutChoice&) = default;
+};
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// The screens' destinations in window pixels; a screen the layout does not show has none.
+struct ScreenPlacement {
+    PixelRect area;  // everything the layout shows, centred; the rest of the window is bars
+    std::optional<PixelRect> top;
+    std::optional<PixelRect> bottom;
+
+    friend bool operator==(const ScreenPlacement&, const ScreenPlacement&) = default;
+};
+
+struct TouchPoint {
+    int x = 0;
+    int y = 0;
+
+    friend bool operator==(const TouchPoint&, const TouchPoint&) = default;
+};
+
+// The layout's own size at 1x: 400 x 480 stacked, 720 x 240 side by side, one screen alone.
+PixelSize layout_size(const LayoutChoice& choice);
+
+// Content of that size at the window's centre, as big as fits keeping its proportions: in whole
+// steps when `whole_scale` and at least 1x fits, else as big as the window allows.
+PixelRect fit_centred(PixelSize content, PixelSize window, bool whole_scale);
+
+// The layout fitted into a window of that many pixels, keeping its proportions.
+ScreenPlacement place_screens(const LayoutChoice& choice, PixelSize window);
+
+// The biggest whole scale at which the layout fits the window, at least 1.
+int fitting_whole_scale(const LayoutChoice& choice, PixelSize window);
+
+// The bottom-screen pixel under a window pixel; none off the bottom screen (bars, top screen).
+std::optional<TouchPoint> touch_at(const ScreenPlacement& placement, int x, int y);
+
+// For a stylus already down: the nearest bottom-screen pixel, wherever the pointer is.
+// None only when the bottom screen is not shown.
+std::optional<TouchPoint> clamped_touch(const ScreenPlacement& placement, int x, int y);
+
+// A position in window units (as mouse events give it) in the renderer's pixels, which differ on
+// high-density displays.
+TouchPoint window_units_to_pixels(TouchPoint units, PixelSize window_units, PixelSize output_pixels);
+
+// stacked -> side by side -> bottom only -> stacked.
+LayoutKind next_layout(LayoutKind kind);
+// "stacked", "side", "bottom".
+std::string_view layout_name(LayoutKind kind);
+std::optional<LayoutKind> layout_from_name(std::string_view name);
+
+}  // namespace platform

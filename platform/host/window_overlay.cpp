@@ -1,0 +1,135 @@
+// Laying out the guide and the PAUSED hint on the overlay canvas.
+#include "host/window_overlay.hpp"
+
+#include <string>
+
+#include "host/key_guide.hpp"
+#include "host/window_view.hpp"
+#include "text/text.hpp"
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t transparent = 0x00000000;
+constexpr std::uint32_t panel = 0x1C1C24FF;
+constexpr std::uint32_t frame = 0x6A6A80FF;
+constexpr std::uint32_t title = 0xFFFF00FF;
+constexpr std::uint32_t heading = 0x9A9AB0FF;
+constexpr std::uint32_t plain = 0xFFFFFFFF;
+constexpr unsigned small = 8;
+constexpr unsigned large = 16;
+constexpr int line_step = 10;
+constexpr int margin = 8;
+constexpr int keys_column = 112;
+constexpr int pad_column = 262;
+constexpr int second_key_column = 204;
+constexpr int hotkey_width = 80;
+
+void framed_box(Canvas& canvas, int x, int y, int w, int h)
+{
+    fill_rect(canvas, x, y, w, h, frame);
+    fill_rect(canvas, x + 1, y + 1, w - 2, h - 2, panel);
+}
+
+// Every character the guide may use, measured at the small size first: a glyph keeps the look of
+// the size it is first drawn at, and the small size is the font's own.
+void settle_glyphs(sftd_font& font)
+{
+    std::string every_character;
+    for (int code = 32; code < 127; ++code) every_character += static_cast<char>(code);
+    text_width(font, small, every_character);
+}
+
+}  // namespace
+
+WindowOverlay::WindowOverlay(std::span<const unsigned char> font, KeyConfig keys,
+                             std::optional<std::filesystem::path> config_folder)
+    : font_bytes_(font),
+      keys_(std::move(keys)),
+      config_folder_(std::move(config_folder)),
+      pixels_(static_cast<size_t>(overlay_width) * overlay_height, transparent),
+      canvas_{pixels_.data(), overlay_width, overlay_height}
+{
+}
+
+WindowOverlay::~WindowOverlay() { sftd_free_font(font_); }
+
+sftd_font* WindowOverlay::font()
+{
+    if (font_tried_) return font_;
+    font_tried_ = true;
+    if (font_bytes_.empty() || sftd_init() != 0) return nullptr;
+    font_ = sftd_load_font_mem(font_bytes_.data(), static_cast<unsigned>(font_bytes_.size()));
+    if (font_) settle_glyphs(*font_);
+    return font_;
+}
+
+const Canvas* WindowOverlay::draw(bool help, bool paused)
+{
+    if (!help && !paused) return nullptr;
+    clear(canvas_, transparent);
+    if (help) draw_guide();
+    if (paused) draw_paused_hint(help);
+    return &canvas_;
+}
+
+void WindowOverlay::write(int x, int y, std::uint32_t colour, int width, std::string_view text)
+{
+    sftd_font* shown = font();
+    if (!shown) return;
+    while (!text.empty() && text_width(*shown, small, text) > width) text.remove_suffix(1);
+    draw_text(canvas_, *shown, x, y, colour, small, text);
+}
+
+void WindowOverlay::draw_guide()
+{
+    framed_box(canvas_, 0, 0, overlay_width, overlay_height);
+    const int full = overlay_width - 2 * margin;
+    write(margin, 6, title, full, "TESSERAVOLTIX: KEYS AND BUTTONS");
+    write(overlay_width - 64, 6, heading, 64, "F1 closes");
+    write(margin, 20, heading, keys_column - margin, "handheld");
+    write(keys_column, 20, heading, pad_column - keys_column, "keyboard");
+    write(pad_column, 20, heading, overlay_width - pad_column, "gamepad");
+    int y = 32;
+    for (const GuideRow& row : button_guide(keys_)) {
+        write(margin, y, plain, keys_column - margin - 4, row.control);
+        const int keys_width = row.pad.empty() ? overlay_width - margin - keys_column : pad_column - keys_column - 4;
+        write(keys_column, y, plain, keys_width, row.keys);
+        write(pad_column, y, heading, overlay_width - margin - pad_column, row.pad);
+        y += line_step;
+    }
+    y += 6;
+    const auto window_keys = window_key_guide();
+    const int rows = static_cast<int>(window_keys.size() + 1) / 2;
+    for (int i = 0; i < static_cast<int>(window_keys.size()); ++i) {
+        const int x = i < rows ? margin : second_key_column;
+        const int row_y = y + (i % rows) * line_step;
+        write(x, row_y, title, hotkey_width, window_keys[i].keys);
+        write(x + hotkey_width + 4, row_y, plain, second_key_column - margin - hotkey_width - 8, window_keys[i].what);
+    }
+    y += rows * line_step + 6;
+    if (config_folder_) {
+        write(margin, y, heading, full, "keys: " + (*config_folder_ / key_config_file_name).string());
+    }
+}
+
+void WindowOverlay::draw_paused_hint(bool below_guide)
+{
+    if (below_guide) {
+        write(margin, overlay_height - 14, title, overlay_width - 2 * margin, "PAUSED - F4 resumes");
+        return;
+    }
+    const int w = 180;
+    const int h = 40;
+    const int x = (overlay_width - w) / 2;
+    const int y = (overlay_height - h) / 2;
+    framed_box(canvas_, x, y, w, h);
+    sftd_font* shown = font();
+    if (!shown) return;
+    const int word_width = text_width(*shown, large, "PAUSED");
+    draw_text(canvas_, *shown, x + (w - word_width) / 2, y + 4, title, large, "PAUSED");
+    const int hint_width = text_width(*shown, small, "F4 resumes");
+    draw_text(canvas_, *shown, x + (w - hint_width) / 2, y + 26, plain, small, "F4 resumes");
+}
+
+}  // namespace platform

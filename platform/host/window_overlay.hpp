@@ -1,0 +1,45 @@
+// What the window draws over the game by itself: the key and button guide (F1) and the PAUSED
+// hint, in the game's pixel font, on a canvas of its own.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "host/key_config.hpp"
+#include "render/canvas.hpp"
+#include "sftd.h"
+
+namespace platform {
+
+class WindowOverlay {
+public:
+    // `font` holds a TrueType font and must outlive the overlay; without one the guide and the
+    // hint are drawn as boxes without text. `config_folder` is named at the guide's foot.
+    WindowOverlay(std::span<const unsigned char> font, KeyConfig keys,
+                  std::optional<std::filesystem::path> config_folder);
+    ~WindowOverlay();
+    WindowOverlay(const WindowOverlay&) = delete;
+    WindowOverlay& operator=(const WindowOverlay&) = delete;
+
+    // The overlay for that state, or null when there is nothing to show. Valid until the next call.
+    const Canvas* draw(bool help, bool paused);
+
+private:
+    sftd_font* font();
+    void draw_guide();
+    void draw_paused_hint(bool below_guide);
+    void write(int x, int y, std::uint32_t colour, int width, std::string_view text);
+
+    std::span<const unsigned char> font_bytes_;
+    sftd_font* font_ = nullptr;
+    bool font_tried_ = false;
+    KeyConfig keys_;
+    std::optional<std::filesystem::path> config_folder_;
+    std::vector<std::uint32_t> pixels_;
+    Canvas canvas_;
+};
+
+}  // namespace platform

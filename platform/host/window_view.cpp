@@ -1,0 +1,142 @@
+// Drawing the screens into their places, the overlay, fullscreen and the window's size.
+#include "host/window_view.hpp"
+
+#include <string>
+
+#include "host/handheld_canvas.hpp"
+#include "host/host_error.hpp"
+#include "host/no_display_error.hpp"
+#include "render/screens.hpp"
+
+namespace platform {
+namespace {
+
+constexpr const char* window_title = "TESSERAVOLTIX";
+constexpr Uint8 dim_alpha = 160;
+
+std::string sdl_error(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+SDL_Rect sdl_rect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+// Where each screen is on the handheld canvas the picture texture holds.
+constexpr SDL_Rect top_on_canvas{0, 0, top_screen_width, screen_height};
+constexpr SDL_Rect bottom_on_canvas{bottom_screen_left, bottom_screen_top, bottom_screen_width, screen_height};
+
+}  // namespace
+
+WindowView::WindowView(const LayoutChoice& layout, int scale, bool fullscreen) : layout_(layout)
+{
+    const PixelSize size = layout_size(layout);
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width * scale,
+                                   size.height * scale, flags));
+    if (!window_) throw NoDisplayError(sdl_error("cannot open a window"));
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) throw HostError(sdl_error("cannot draw into the window"));
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: crisp pixels at any scale
+    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
+                                     handheld_width, handheld_height));
+    overlay_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
+                                     overlay_width, overlay_height));
+    if (!picture_ || !overlay_) throw HostError(sdl_error("cannot make the screen textures"));
+    SDL_SetTextureBlendMode(overlay_.get(), SDL_BLENDMODE_BLEND);
+}
+
+WindowView::~WindowView()
+{
+    overlay_.reset();
+    picture_.reset();
+    renderer_.reset();
+    window_.reset();
+}
+
+void WindowView::show(const Canvas& handheld)
+{
+    SDL_UpdateTexture(picture_.get(), nullptr, handheld.pixels, handheld.width * 4);
+    draw();
+}
+
+void WindowView::redraw() { draw(); }
+
+void WindowView::set_overlay(const Canvas* overlay)
+{
+    overlay_shown_ = overlay != nullptr;
+    if (overlay) SDL_UpdateTexture(overlay_.get(), nullptr, overlay->pixels, overlay->width * 4);
+}
+
+void WindowView::set_layout(const LayoutChoice& layout)
+{
+    const bool other_size = layout_size(layout) != layout_size(layout_);
+    const bool free_to_resize = (SDL_GetWindowFlags(window_.get()) &
+                                 (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) == 0;
+    if (other_size && free_to_resize) {
+        const int scale = fitting_whole_scale(layout_, window_units());
+        const PixelSize size = layout_size(layout);
+        SDL_SetWindowSize(window_.get(), size.width * scale, size.height * scale);
+    }
+    layout_ = layout;
+}
+
+void WindowView::toggle_fullscreen()
+{
+    SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool WindowView::fullscreen() const
+{
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+PointerView WindowView::pointer_view() const
+{
+    const PixelSize output = output_pixels();
+    return {place_screens(layout_, output), window_units(), output};
+}
+
+PixelSize WindowView::window_units() const
+{
+    PixelSize size;
+    SDL_GetWindowSize(window_.get(), &size.width, &size.height);
+    return size;
+}
+
+PixelSize WindowView::output_pixels() const
+{
+    PixelSize size;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &size.width, &size.height) != 0) return window_units();
+    return size;
+}
+
+void WindowView::draw()
+{
+    SDL_Renderer* renderer = renderer_.get();
+    const PixelSize output = output_pixels();
+    const ScreenPlacement placement = place_screens(layout_, output);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (placement.top) {
+        const SDL_Rect target = sdl_rect(*placement.top);
+        SDL_RenderCopy(renderer, picture_.get(), &top_on_canvas, &target);
+    }
+    if (placement.bottom) {
+        const SDL_Rect target = sdl_rect(*placement.bottom);
+        SDL_RenderCopy(renderer, picture_.get(), &bottom_on_canvas, &target);
+    }
+    if (overlay_shown_) draw_overlay(output);
+    SDL_RenderPresent(renderer);
+}
+
+void WindowView::draw_overlay(PixelSize output)
+{
+    SDL_Renderer* renderer = renderer_.get();
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, dim_alpha);
+    SDL_RenderFillRect(renderer, nullptr);
+    const SDL_Rect target = sdl_rect(fit_centred({overlay_width, overlay_height}, output, true));
+    SDL_RenderCopy(renderer, overlay_.get(), nullptr, &target);
+}
+
+}  // namespace platform

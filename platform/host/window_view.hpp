@@ -1,0 +1,66 @@
+// The window itself (SDL2): the handheld's picture drawn in the chosen layout, letterboxed and
+// scaled with crisp pixels, an optional overlay on top, windowed or desktop fullscreen.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "host/screen_layout.hpp"
+#include "host/window_input.hpp"
+#include "render/canvas.hpp"
+
+namespace platform {
+
+inline constexpr int overlay_width = 400;
+inline constexpr int overlay_height = 240;
+
+class WindowView {
+public:
+    // Opens the window at `scale` times the layout's size. SDL's video must be running.
+    // Throws NoDisplayError when no window opens, HostError when it cannot be drawn into.
+    WindowView(const LayoutChoice& layout, int scale, bool fullscreen);
+    ~WindowView();
+    WindowView(const WindowView&) = delete;
+    WindowView& operator=(const WindowView&) = delete;
+
+    // Draws the 400 x 480 handheld canvas (top screen above, bottom at (40, 240)).
+    void show(const Canvas& handheld);
+    // Draws the last picture again (after a resize, with a new overlay or layout).
+    void redraw();
+    // An overlay_width x overlay_height canvas drawn over a dimmed window; null for none.
+    // Pixels with alpha 0 show the dimmed picture.
+    void set_overlay(const Canvas* overlay);
+
+    const LayoutChoice& layout() const { return layout_; }
+    // Takes the new layout; a window that is neither fullscreen nor maximised gets the new
+    // layout's size at the scale it shows now.
+    void set_layout(const LayoutChoice& layout);
+    void toggle_fullscreen();
+    bool fullscreen() const;
+
+    // Where the screens are now, for the mouse.
+    PointerView pointer_view() const;
+    SDL_Window* sdl_window() const { return window_.get(); }
+
+private:
+    struct SdlDeleter {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+        void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+        void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+    };
+
+    PixelSize window_units() const;
+    PixelSize output_pixels() const;
+    void draw();
+    void draw_overlay(PixelSize output);
+
+    LayoutChoice layout_;
+    std::unique_ptr<SDL_Window, SdlDeleter> window_;
+    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
+    std::unique_ptr<SDL_Texture, SdlDeleter> picture_;
+    std::unique_ptr<SDL_Texture, SdlDeleter> overlay_;
+    bool overlay_shown_ = false;
+};
+
+}  // namespace platform

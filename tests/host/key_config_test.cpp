@@ -1,0 +1,119 @@
+// keys.ini: a good file, bad lines (each named, ignored, its button left at the defaults), SDL's
+// key names, and the file written on the first run.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host/key_config.hpp"
+#include "scratch_folder.hpp"
+
+namespace {
+
+using platform::KeyConfig;
+using platform::KeyConfigProblem;
+
+// Entries of handheld_buttons().
+constexpr int a = 0, b = 1, start = 6, select = 7, up = 8, circle_left = 14;
+
+TEST(KeyConfig, AGoodFileSetsEveryButtonItNames)
+{
+    const auto reading = platform::parse_key_config(
+        "# my keys\r\n"
+        "; another comment\n"
+        "\n"
+        "A = A, Keypad 6\n"
+        "  b=Left Shift  \n"
+        "START = Space\r\n"
+        "up = W, Up\n"
+        "CLEFT =\n"
+        "SELECT = Comma, Keypad Comma, =\n");
+    EXPECT_TRUE(reading.problems.empty());
+    KeyConfig expected = platform::default_key_config();
+    expected.keys[a] = {SDLK_a, SDLK_KP_6};
+    expected.keys[b] = {SDLK_LSHIFT};
+    expected.keys[start] = {SDLK_SPACE};
+    expected.keys[up] = {SDLK_w, SDLK_UP};
+    expected.keys[circle_left] = {};
+    expected.keys[select] = {SDLK_COMMA, SDLK_KP_COMMA, SDLK_EQUALS};
+    EXPECT_EQ(reading.config, expected);
+}
+
+TEST(KeyConfig, BadLinesAreNamedAndLeaveTheirButtonsAtTheDefaults)
+{
+    const auto reading = platform::parse_key_config(
+        "A = Keypad 6\n"           // 1: good
+        "B Left Shift\n"           // 2: no '='
+        "Z = Space\n"              // 3: no such button
+        "START = Space, Bogus\n"   // 4: one unknown key spoils the line
+        "SELECT = F12\n"           // 5: the window's key
+        "A = Space\n"              // 6: A again
+        "UP = W,, S\n"             // 7: an empty name
+        "= Q\n"                    // 8: no button
+        "[keys]\n");               // 9: not a button line
+    const std::vector<KeyConfigProblem> expected{
+        {2, "expected BUTTON = KEY, KEY ..."},
+        {3, "unknown button 'Z' (the buttons: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT)"},
+        {4, "unknown key 'Bogus'"},
+        {5, "F12 is the window's key for screenshot"},
+        {6, "A is already set on line 1"},
+        {7, "an empty key name (the ',' key is written Comma)"},
+        {8, "no button before '='"},
+        {9, "expected BUTTON = KEY, KEY ..."},
+    };
+    EXPECT_EQ(reading.problems, expected);
+    KeyConfig config = platform::default_key_config();
+    config.keys[a] = {SDLK_KP_6};
+    EXPECT_EQ(reading.config, config) << "only line 1 changes anything";
+}
+
+TEST(KeyConfig, KeyNamesAreSdlsAndReadBack)
+{
+    struct Case {
+        SDL_Keycode key;
+        const char* name;
+    };
+    const Case cases[] = {
+        {SDLK_a, "A"}, {SDLK_LSHIFT, "Left Shift"}, {SDLK_KP_4, "Keypad 4"}, {SDLK_RETURN, "Return"},
+        {SDLK_KP_ENTER, "Keypad Enter"}, {SDLK_SPACE, "Space"}, {SDLK_COMMA, "Comma"},
+        {SDLK_KP_COMMA, "Keypad Comma"}, {SDLK_HASH, "#"}, {SDLK_UP, "Up"},
+    };
+    for (const auto& [key, name] : cases) {
+        EXPECT_EQ(platform::key_name(key), name);
+        EXPECT_EQ(platform::key_from_name(name), key) << name;
+    }
+    EXPECT_EQ(platform::key_from_name("left shift"), SDLK_LSHIFT) << "names in any case";
+    EXPECT_EQ(platform::key_from_name("Leftshift"), SDLK_UNKNOWN);
+}
+
+TEST(KeyConfig, TheWrittenFileReadsBackAsItsConfig)
+{
+    KeyConfig config = platform::default_key_config();
+    config.keys[a] = {SDLK_COMMA, SDLK_KP_6};
+    config.keys[up] = {};
+    const std::string text = platform::write_key_config(config);
+    const auto reading = platform::parse_key_config(text);
+    EXPECT_TRUE(reading.problems.empty()) << text;
+    EXPECT_EQ(reading.config, config) << text;
+    EXPECT_NE(text.find("START = Return, Keypad Enter\n"), std::string::npos) << text;
+}
+
+TEST(KeyConfig, TheFirstRunWritesTheDefaultsAndLaterRunsReportBadLines)
+{
+    ScratchFolder scratch;
+    const auto folder = scratch.path() / "config" / "tesseravoltix";
+    std::ostringstream messages;
+    EXPECT_EQ(platform::load_key_config(folder, messages), platform::default_key_config());
+    EXPECT_EQ(messages.str(), "");
+    const auto file = folder / "keys.ini";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(platform::parse_key_config(scratch.read("config/tesseravoltix/keys.ini")).config,
+              platform::default_key_config());
+
+    scratch.write("config/tesseravoltix/keys.ini", "A = Space\nB = Nothing\n");
+    const KeyConfig config = platform::load_key_config(folder, messages);
+    EXPECT_EQ(config.keys[a], std::vector<SDL_Keycode>{SDLK_SPACE});
+    EXPECT_EQ(config.keys[b], std::vector<SDL_Keycode>{SDLK_b});
+    EXPECT_EQ(messages.str(), file.string() + ":2: unknown key 'Nothing'; line ignored\n");
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// A virtual X server (Xvfb) for window tests, on a display number it picks itself; DISPLAY and
+// SDL_VIDEODRIVER point at it once it runs.
+#pragma once
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+class VirtualDisplay {
+public:
+    static constexpr const char* program = "/usr/bin/Xvfb";
+
+    bool start()
+    {
+        if (access(program, X_OK) != 0) return false;
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        server_ = fork();
+        if (server_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);  // the server goes with a test that crashes
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            // -noreset: the server would restart when a test's window closes, refusing the next test.
+            execl(program, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1600x24", "-nolisten", "tcp",
+                  "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (server_ < 0 || number.empty()) return false;
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        return true;
+    }
+    void stop()
+    {
+        if (server_ <= 0) return;
+        kill(server_, SIGTERM);
+        waitpid(server_, nullptr, 0);
+        server_ = -1;
+    }
+
+private:
+    pid_t server_ = -1;
+};

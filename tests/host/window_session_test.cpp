@@ -1,0 +1,198 @@
+// The whole program under a virtual X server, played with real X input events (xdotool): a
+// session recorded in the window replays headless to the same frames, and an F12 screenshot is
+// the frame it was taken at. Skipped where Xvfb or xdotool is missing.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "3ds.h"
+#include "host/input_script.hpp"
+#include "image/png_file.hpp"
+#include "scratch_folder.hpp"
+#include "virtual_display.hpp"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* program = TESSERAVOLTIX_PROGRAM;
+constexpr const char* xdotool_program = "/usr/bin/xdotool";
+constexpr auto deadline = std::chrono::seconds(60);  // a safety net only: nothing is timed
+
+// Starts the program with its standard error in `err_file`; the pid.
+pid_t start_program(const std::vector<std::string>& arguments, const std::filesystem::path& err_file)
+{
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The exit status, or -1 when the program had to be killed at the deadline.
+int wait_for(pid_t pid)
+{
+    const auto give_up = std::chrono::steady_clock::now() + deadline;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > give_up) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool appears(const std::filesystem::path& file)
+{
+    const auto give_up = std::chrono::steady_clock::now() + deadline;
+    while (!std::filesystem::exists(file)) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string output_of(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        pclose(pipe);
+    }
+    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+    return output;
+}
+
+bool xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
+
+std::string text_of(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> frame_names(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    return {names.begin(), names.end()};
+}
+
+class WindowSessionTest : public ::testing::Test {
+protected:
+    static inline VirtualDisplay display;
+    static inline bool display_running = false;
+
+    static void SetUpTestSuite() { display_running = display.start(); }
+    static void TearDownTestSuite() { display.stop(); }
+
+    void SetUp() override
+    {
+        if (!display_running) GTEST_SKIP() << "Xvfb (Debian package xvfb) is not installed or did not start";
+        if (access(xdotool_program, X_OK) != 0) GTEST_SKIP() << "xdotool (Debian package xdotool) is not installed";
+        setenv("XDG_PICTURES_DIR", (scratch.path() / "pictures").c_str(), 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the GL driver SDL loads keeps memory to the end
+    }
+
+    ScratchFolder scratch;
+};
+
+// Bottom-screen pixel (x, y) in the window at scale 1, stacked: the screen is at (40, 240).
+std::string on_bottom_screen(int x, int y) { return std::to_string(40 + x) + " " + std::to_string(240 + y); }
+
+TEST_F(WindowSessionTest, ALiveSessionReplaysHeadlessToTheSameFramesAndF12ShowsOneOfThem)
+{
+    const auto folder = scratch.path();
+    const auto recording = folder / "session.txt";
+    std::filesystem::create_directories(folder / "live-card");
+    const pid_t live = start_program({"--scale", "1", "--sdmc", (folder / "live-card").string(), "--config-dir",
+                                      (folder / "config").string(), "--record", recording.string(), "--dump-window",
+                                      (folder / "live").string()},
+                                     folder / "live.err");
+    ASSERT_GT(live, 0);
+    ASSERT_TRUE(appears(folder / "live" / "frame-000002.png")) << text_of(folder / "live.err");
+    const std::string window = output_of("timeout 20 xdotool search --sync --name '^TESSERAVOLTIX$' | head -n 1");
+    ASSERT_FALSE(window.empty()) << "the window did not show";
+
+    // Open the first picture (already selected), then drag its third column to the right.
+    const std::string move = "mousemove --window " + window + " ";
+    EXPECT_TRUE(xdotool(move + on_bottom_screen(100, 50) + " sleep 0.3 click 1 sleep 0.5"));
+    EXPECT_TRUE(xdotool(move + on_bottom_screen(40 + 16 * 2 + 8, 100) + " sleep 0.2 mousedown 1 sleep 0.2"));
+    for (const int x : {100, 130, 160, 190, 220}) {
+        EXPECT_TRUE(xdotool(move + on_bottom_screen(x, 104) + " sleep 0.1"));
+    }
+    EXPECT_TRUE(xdotool("mouseup 1 sleep 0.3 key F12 sleep 0.3 key Escape"));
+    ASSERT_EQ(wait_for(live), 0) << text_of(folder / "live.err");
+
+    // The recording: the clock's seed and a real drag.
+    const auto script = platform::read_input_script(recording);
+    ASSERT_TRUE(script.seed.has_value()) << "a session without --seed keeps the clock it started with";
+    std::set<int> touched_columns;
+    for (const auto& frame : script.frames) {
+        if (frame.keys & KEY_TOUCH) touched_columns.insert(frame.touch_x);
+    }
+    EXPECT_GE(touched_columns.size(), 3u) << text_of(recording);
+
+    // Played again without a window, on a fresh SD card like the live one.
+    std::filesystem::create_directories(folder / "replay-card");
+    const pid_t replay = start_program({"--headless", "--input", recording.string(), "--sdmc",
+                                        (folder / "replay-card").string(), "--dump", (folder / "replay").string()},
+                                       folder / "replay.err");
+    ASSERT_EQ(wait_for(replay), 0) << text_of(folder / "replay.err");
+
+    const auto live_frames = frame_names(folder / "live");
+    ASSERT_EQ(live_frames, frame_names(folder / "replay"));
+    ASSERT_GT(live_frames.size(), 10u);
+    int differing = 0;
+    for (const auto& name : live_frames) {
+        if (platform::read_png(folder / "live" / name).bytes != platform::read_png(folder / "replay" / name).bytes) {
+            ADD_FAILURE() << name << " differs between the live run and the replay";
+            if (++differing == 3) break;
+        }
+    }
+    EXPECT_NE(platform::read_png(folder / "live" / live_frames.front()).bytes,
+              platform::read_png(folder / "live" / live_frames.back()).bytes)
+        << "the session changed nothing on the screens";
+
+    // The screenshot: where its line says, 400 x 480, the replay's frame of that pass.
+    const std::string err = text_of(folder / "live.err");
+    const std::string lead = "screenshot of frame ";
+    const auto at = err.find(lead);
+    ASSERT_NE(at, std::string::npos) << err;
+    const auto colon = err.find(": ", at);
+    const auto end = err.find('\n', colon);
+    const std::uint64_t frame = std::stoull(err.substr(at + lead.size(), colon - at - lead.size()));
+    const std::filesystem::path shot = err.substr(colon + 2, end - colon - 2);
+    EXPECT_EQ(shot.parent_path(), folder / "pictures" / "tesseravoltix");
+    const auto image = platform::read_png(shot);
+    EXPECT_EQ(image.width, 400);
+    EXPECT_EQ(image.height, 480);
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(frame));
+    EXPECT_EQ(image.bytes, platform::read_png(folder / "replay" / name).bytes) << "the screenshot is not " << name;
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Child processes through posix_spawn, their output redirected to files in a folder of their own.
+#include "child_process.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace reliability {
+namespace {
+
+std::string file_text(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (auto& text : strings) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::vector<std::string>& environment)
+{
+    std::vector<std::string> arguments = command;
+    std::vector<std::string> variables = environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) variables.emplace_back(*entry);  // ours come first
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (output_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (output_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto argv = pointers_to(arguments);
+    const auto envp = pointers_to(variables);
+    const int error = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) throw std::runtime_error("cannot start " + command[0] + ": " + std::strerror(error));
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (waited_) return;
+    ::kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+}
+
+bool ChildProcess::running()
+{
+    if (waited_) return false;
+    const pid_t ended = waitpid(pid_, &status_, WNOHANG);
+    if (ended == pid_) waited_ = true;
+    return !waited_;
+}
+
+void ChildProcess::kill(int signal)
+{
+    if (!waited_) ::kill(pid_, signal);
+}
+
+ProcessEnd ChildProcess::wait()
+{
+    while (!waited_) {
+        if (waitpid(pid_, &status_, 0) == pid_) waited_ = true;
+        else if (errno != EINTR) throw std::runtime_error("waitpid failed");
+    }
+    ProcessEnd end;
+    if (WIFEXITED(status_)) end.exit_status = WEXITSTATUS(status_);
+    if (WIFSIGNALED(status_)) end.signal = WTERMSIG(status_);
+    end.out = file_text(output_ / "out");
+    end.err = file_text(output_ / "err");
+    return end;
+}
+
+ProcessEnd run_process(const std::vector<std::string>& command, const std::vector<std::string>& environment)
+{
+    ChildProcess child(command, environment);
+    return child.wait();
+}
+
+const char* program_path() { return TESSERAVOLTIX_PROGRAM; }
+
+}  // namespace reliability

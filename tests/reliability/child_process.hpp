@@ -1,0 +1,50 @@
+// The real program (or any command) as a child process: arguments, extra environment, its
+// standard output and error caught in files, and how it ended.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "temp_folder.hpp"
+
+namespace reliability {
+
+struct ProcessEnd {
+    int exit_status = -1;  // when it exited by itself
+    int signal = 0;        // when a signal ended it
+    std::string out;
+    std::string err;
+};
+
+class ChildProcess {
+public:
+    // Starts `command` (command[0] is the program's path); `environment` entries "NAME=VALUE" are
+    // added to this process's own. Throws when it cannot start.
+    explicit ChildProcess(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
+    // A child still running is killed.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool running();
+    void kill(int signal);
+    // Waits for the end and reads what the child wrote.
+    ProcessEnd wait();
+
+private:
+    TempFolder output_;
+    pid_t pid_ = -1;
+    bool waited_ = false;
+    int status_ = 0;
+};
+
+// Starts the command and waits for its end.
+ProcessEnd run_process(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
+
+// The game program this build made.
+const char* program_path();
+
+}  // namespace reliability

@@ -1,0 +1,161 @@
+// Saves that the SD folder breaks: a write that stops at any byte, a disk that fills up between
+// two saves, and a first-run save that cannot be made. The progress file on the card is either
+// what it was or complete, never a part, and the game plays on with its progress in memory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "3ds.h"
+#include "game_harness.hpp"
+#include "system/sdmc.hpp"
+#include "variables.h"
+
+namespace {
+
+using platform::FileFaults;
+using testing_support::GameHarness;
+using testing_support::keys;
+using testing_support::read_bytes;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int picture_0_finished = 1, picture_1_finished = 3;  // their bytes in the file
+
+// The defaults with pictures 9 to 12 solved: progress a default file does not hold.
+Bytes earlier_progress()
+{
+    Bytes bytes = testing_support::first_run_save_bytes();
+    for (int picture = 9; picture <= 12; ++picture) bytes[2 * picture + 1] = 1;
+    return bytes;
+}
+
+Bytes with_solved(Bytes bytes, std::initializer_list<int> finished_bytes)
+{
+    for (const int at : finished_bytes) bytes[at] = 1;
+    return bytes;
+}
+
+std::filesystem::path temp_file(const GameHarness& game) { return game.sdmc() / "TESSERAVOLTIX_2DS.sav.tmp"; }
+
+// From the menu with the cursor on `cell` of page 0 (0 or 1, one step right): opens it and
+// solves it with the stylus; returns what the game wrote to stderr.
+std::string open_and_solve(GameHarness& game, int cell)
+{
+    if (cell == 1) game.frame(keys(KEY_DRIGHT));
+    game.frame();
+    game.frame(keys(KEY_A));
+    ::testing::internal::CaptureStderr();
+    for (const auto& sample : testing_support::solving_moves()) game.frame(sample);
+    return ::testing::internal::GetCapturedStderr();
+}
+
+// From the solved picture back to the menu, with A.
+void back_to_menu(GameHarness& game)
+{
+    game.frame();
+    game.frame(keys(KEY_A));
+}
+
+TEST(SaveUnderFaults, AWriteThatStopsAtAnyByteKeepsTheOldFileAndTheGamePlaysOn)
+{
+    for (long budget = 0; budget < 162; ++budget) {
+        SCOPED_TRACE("writes fail after byte " + std::to_string(budget));
+        GameHarness game;
+        testing_support::write_bytes(game.save_file(), earlier_progress());
+        game.start(5);
+        platform::set_file_faults({.fail_write_after = budget});
+
+        const std::string warning = open_and_solve(game, 0);
+        ASSERT_TRUE(victory);
+        EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
+        EXPECT_EQ(read_bytes(game.save_file()), earlier_progress());
+        EXPECT_FALSE(std::filesystem::exists(temp_file(game)));
+
+        platform::clear_file_faults();
+        back_to_menu(game);
+        ASSERT_TRUE(menu_mode);
+        open_and_solve(game, 1);
+        ASSERT_TRUE(victory);
+        EXPECT_EQ(read_bytes(game.save_file()),
+                  with_solved(earlier_progress(), {picture_0_finished, picture_1_finished}))
+            << "the save after the fault holds the progress kept in memory";
+    }
+}
+
+TEST(SaveUnderFaults, ADiskThatFillsBetweenTwoSavesKeepsTheFirst)
+{
+    for (const long room_after_first_save : {0L, 1L, 81L, 161L}) {
+        SCOPED_TRACE("room for " + std::to_string(room_after_first_save) + " bytes after the first save");
+        GameHarness game;
+        testing_support::write_bytes(game.save_file(), earlier_progress());
+        game.start(5);
+        platform::set_file_faults({.fail_write_after = 162 + room_after_first_save});
+
+        open_and_solve(game, 0);
+        const Bytes first_save = with_solved(earlier_progress(), {picture_0_finished});
+        ASSERT_EQ(read_bytes(game.save_file()), first_save);
+        back_to_menu(game);
+        const std::string warning = open_and_solve(game, 1);
+        ASSERT_TRUE(victory);
+        EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
+        EXPECT_EQ(read_bytes(game.save_file()), first_save);
+        EXPECT_FALSE(std::filesystem::exists(temp_file(game)));
+    }
+}
+
+struct FirstRunFault {
+    const char* name;
+    FileFaults faults;
+};
+
+class FirstRunSave : public ::testing::TestWithParam<FirstRunFault> {};
+
+// No progress file yet, and the one start-up makes cannot be written: the game starts from the
+// defaults and leaves no file (not even a partial one) until a save succeeds.
+TEST_P(FirstRunSave, ThatFailsStartsFromTheDefaultsAndLeavesNoPartialFile)
+{
+    GameHarness game;
+    platform::set_file_faults(GetParam().faults);
+    ::testing::internal::CaptureStderr();
+    game.start(5);
+    const std::string warning = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
+    EXPECT_TRUE(menu_mode);
+    EXPECT_FALSE(save_blocked);
+    EXPECT_FALSE(std::filesystem::exists(game.save_file()));
+    EXPECT_FALSE(std::filesystem::exists(temp_file(game)));
+
+    platform::clear_file_faults();
+    open_and_solve(game, 0);
+    EXPECT_EQ(read_bytes(game.save_file()), with_solved(testing_support::first_run_save_bytes(), {picture_0_finished}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FirstRunSave,
+                         ::testing::Values(FirstRunFault{"DiskFull", {.fail_write_after = 0}},
+                                           FirstRunFault{"WriteStopsHalfWay", {.fail_write_after = 81}},
+                                           FirstRunFault{"CloseFails", {.fail_close = true}},
+                                           FirstRunFault{"RenameFails", {.fail_rename = true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A card whose every open fails cannot tell the game that the file is missing, so start-up treats
+// it as a file it cannot read: defaults, no writing for the whole run, and nothing on the card.
+TEST(FirstRunSaveOpenFails, StartsFromTheDefaultsAndWritesNothingForTheRun)
+{
+    GameHarness game;
+    platform::set_file_faults({.fail_open = true});
+    ::testing::internal::CaptureStderr();
+    game.start(5);
+    const std::string warning = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(warning.find("cannot read"), std::string::npos) << warning;
+    EXPECT_TRUE(save_blocked);
+
+    platform::clear_file_faults();
+    const std::string save_warning = open_and_solve(game, 0);
+    EXPECT_TRUE(victory);
+    EXPECT_NE(save_warning.find("left alone"), std::string::npos) << save_warning;
+    EXPECT_TRUE(std::filesystem::is_empty(game.sdmc()));
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// The window as a user starts it, on a virtual X server, driven by real X input events (xdotool):
+// a click, keys, a drag. After each step the window's pixels (ImageMagick's import) must match,
+// pixel for pixel at --scale 1, the headless program's frame for the same input written as a
+// script. Skipped without Xvfb, xdotool or import.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.hpp"
+#include "image/png_file.hpp"
+#include "temp_folder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using reliability::run_process;
+
+std::optional<fs::path> on_path(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && access((fs::path(folder) / program).c_str(), X_OK) == 0) return fs::path(folder) / program;
+    return std::nullopt;
+}
+
+// An Xvfb of our own, on the display number it picks; it goes when the test process goes.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(const fs::path& xvfb)
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        server_ = fork();
+        if (server_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number_ += c;
+        close(fds[0]);
+    }
+    ~VirtualDisplay()
+    {
+        if (server_ <= 0) return;
+        kill(server_, SIGTERM);
+        waitpid(server_, nullptr, 0);
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool running() const { return server_ > 0 && !number_.empty(); }
+    std::string name() const { return ":" + number_; }
+
+private:
+    pid_t server_ = -1;
+    std::string number_;
+};
+
+// One step of the session: what xdotool does in the window, the same as script lines, and
+// the headless frame the window must show once the step has been taken in.
+struct Step {
+    const char* what;
+    std::vector<std::vector<std::string>> xdotool;  // commands; {window} is the window's id
+    std::string script;
+};
+
+// Window pixels of a bottom-screen point at --scale 1: the bottom screen is at (40, 240).
+std::vector<std::string> move_to(int x, int y)
+{
+    return {"mousemove", "--window", "{window}", std::to_string(40 + x), std::to_string(240 + y)};
+}
+
+std::vector<Step> session()
+{
+    return {
+        {"the menu at start-up", {}, "5*\n"},
+        {"a click on cell 1 selects it", {move_to(173, 53), {"click", "1"}}, "2* 173,53\n3*\n"},
+        {"A opens it", {{"key", "a"}}, "A\n4*\n"},
+        {"the stylus down on column 2", {move_to(80, 120), {"mousedown", "1"}}, "5* 80,120\n"},
+        {"dragged over column 9", {move_to(192, 100)}, "5* 192,100\n"},
+        {"let go", {{"mouseup", "1"}}, "5*\n"},
+        {"L held shows the solution", {{"keydown", "l"}}, "5* L\n"},
+        {"L let go", {{"keyup", "l"}}, "5*\n"},
+    };
+}
+
+int frames_in(const std::string& script)
+{
+    int frames = 0;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) frames += line.find('*') == std::string::npos ? 1 : std::stoi(line);
+    return frames;
+}
+
+// The headless dump's file for a frame: frame-000012.png.
+std::string dump_name(int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    return name;
+}
+
+// Pixels where two images differ (every pixel when their sizes differ).
+long differing_pixels(const platform::RgbaImage& a, const platform::RgbaImage& b)
+{
+    if (a.width != b.width || a.height != b.height) return static_cast<long>(a.width) * a.height + 1;
+    long differing = 0;
+    for (std::size_t at = 0; at < a.bytes.size(); at += 4)
+        differing += a.bytes[at] != b.bytes[at] || a.bytes[at + 1] != b.bytes[at + 1] || a.bytes[at + 2] != b.bytes[at + 2];
+    return differing;
+}
+
+class WindowEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"Xvfb", "xdotool", "import", "timeout"}) {
+            if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed (Debian packages xvfb, xdotool, imagemagick)";
+        }
+        display_.emplace(*on_path("Xvfb"));
+        if (!display_->running()) GTEST_SKIP() << "Xvfb did not start";
+        environment_ = {"DISPLAY=" + display_->name(), "SDL_VIDEODRIVER=x11",
+                        "XDG_CONFIG_HOME=" + (place_ / "config").string(), "HOME=" + (place_ / "home").string(),
+                        // SDL's video drivers keep memory to the end in sanitizer builds.
+                        "ASAN_OPTIONS=detect_leaks=0"};
+    }
+
+    reliability::ProcessEnd x_tool(std::vector<std::string> command)
+    {
+        command.insert(command.begin(), {"/usr/bin/env", "timeout", "30"});
+        return run_process(command, environment_);
+    }
+
+    // What the window shows now, or an empty image when the screenshot failed.
+    platform::RgbaImage screenshot(const std::string& window)
+    {
+        const auto file = place_ / "window.png";
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        if (x_tool({"import", "-window", window, "PNG24:" + file.string()}).exit_status != 0) return {};
+        try {
+            return platform::read_png(file);
+        } catch (const platform::PngError&) {
+            return {};
+        }
+    }
+
+    std::optional<VirtualDisplay> display_;
+    reliability::TempFolder place_;
+    std::vector<std::string> environment_;
+};
+
+TEST_F(WindowEndToEnd, RealMouseAndKeyEventsDrawWhatTheSameScriptDrawsHeadless)
+{
+    constexpr const char* seed = "8675309";
+    const auto steps = session();
+
+    // The headless frames: the whole session as a script, each step's last frame dumped.
+    std::ofstream script(place_ / "session.txt");
+    script << "seed " << seed << '\n';
+    std::ostringstream dump_list;
+    int frame = 0;
+    for (const auto& step : steps) {
+        script << step.script;
+        frame += frames_in(step.script);
+        dump_list << (frame == frames_in(steps.front().script) ? "" : ",") << frame;
+    }
+    script.close();
+    const auto headless = run_process({reliability::program_path(), "--headless", "--input", (place_ / "session.txt").string(),
+                                       "--sdmc", (place_ / "card-headless").string(), "--dump", (place_ / "frames").string(),
+                                       "--dump-frames", dump_list.str()});
+    ASSERT_EQ(headless.exit_status, 0) << headless.err;
+
+    // The window, as a user starts it.
+    reliability::ChildProcess game({reliability::program_path(), "--sdmc", (place_ / "card-window").string(), "--seed", seed,
+                                    "--scale", "1"},
+                                   environment_);
+    const auto found = x_tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^TESSERAVOLTIX$"});
+    ASSERT_EQ(found.exit_status, 0) << "no window appeared: " << found.err;
+    const std::string window = found.out.substr(0, found.out.find('\n'));
+    ASSERT_EQ(x_tool({"xdotool", "windowfocus", "--sync", window}).exit_status, 0);
+
+    frame = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (auto command : step.xdotool) {
+            for (auto& word : command)
+                if (word == "{window}") word = window;
+            command.insert(command.begin(), "xdotool");
+            ASSERT_EQ(x_tool(command).exit_status, 0);
+        }
+        frame += frames_in(step.script);
+        const auto expected = platform::read_png(place_ / "frames" / dump_name(frame));
+        // The window takes the events in at its next frames: look until it shows the step.
+        long differing = -1;
+        for (int look = 0; look < 100 && differing != 0; ++look) {
+            std::this_thread::sleep_for(100ms);
+            ASSERT_TRUE(game.running()) << "the game ended";
+            differing = differing_pixels(screenshot(window), expected);
+        }
+        ASSERT_EQ(differing, 0) << "pixels that differ from headless frame " << frame;
+    }
+}
+
+}  // namespace
