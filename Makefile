@@ -22,7 +22,7 @@ FUZZ_SECONDS ?= 60
 FRAMES ?= 1000000
 SEED ?= random
 
-.PHONY: all setup configure build play test clean font palette contact-sheet fuzz soak
+.PHONY: all setup configure build play test clean font palette contact-sheet fuzz soak bench
 
 all: build
 
@@ -50,6 +50,36 @@ fuzz:
 soak: build
 	$(BUILD)/tests/reliability/soak_test --frames=$(FRAMES) --seed=$(SEED)
 
+# The Google Benchmark suites (bench/README.md), in a Release build of their own in build-bench/;
+# BENCH_ARGS passes flags such as --benchmark_filter=BusiestFrame.
+BENCH_ARGS ?=
+bench: setup
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTESSERAVOLTIX_BENCH=ON
+	cmake --build build-bench -j $(JOBS) --target tesseravoltix_bench
+	build-bench/bench/tesseravoltix_bench $(BENCH_ARGS)
+
+# The web edition (platform/web/README.md): `make web` builds it into build-web/, `make web-serve`
+# serves it on 127.0.0.1:8000, `make test-web` is `make test` with the browser tests' tools installed.
+WEB_PACKAGES := emscripten
+WEB_TEST_PACKAGES := emscripten chromium
+.PHONY: web web-serve web-test-setup test-web
+
+web: setup
+	@tools/install-packages.sh $(WEB_PACKAGES)
+	platform/web/build.sh
+
+web-serve: web
+	node platform/web/serve.mjs build-web 8000
+
+# Installs what the browser tests need; `make test` then runs them too (they skip without it).
+web-test-setup: setup
+	@tools/install-packages.sh $(WEB_TEST_PACKAGES)
+	@command -v npm >/dev/null || tools/install-packages.sh npm
+	cd tests/web && npm ci --no-audit --no-fund
+
+test-web: web-test-setup
+	$(MAKE) test
+
 # Rebuilds assets/font/MiniSet2.ttf from assets/font/glyphs.txt (needs python3-fonttools).
 font: setup
 	/usr/bin/python3 tools/font/make_font.py assets/font/glyphs.txt assets/font/MiniSet2.ttf
@@ -63,4 +93,4 @@ contact-sheet: build
 	$(BUILD)/tools/contact-sheet sheet.png
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize build-fuzz
+	rm -rf $(BUILD) $(BUILD)-sanitize build-fuzz build-bench build-web

@@ -1,0 +1,141 @@
+// The browser's side of the web host, in JavaScript run through Emscripten. The calls that wait
+// (animation frames, storage) return to the browser while they wait and resume the game after it,
+// through Asyncify. The page's script defines the object tesseravoltixPage.
+#include "web/page_bridge.hpp"
+
+#include <emscripten.h>
+
+#include <array>
+
+namespace {
+
+// clang-format off
+EM_JS(void, page_offer_keys, (const char* names), {
+    tesseravoltixPage.setKeys(UTF8ToString(names).split('\n'));
+});
+
+EM_ASYNC_JS(double, page_next_animation_frame, (), {
+    const page = tesseravoltixPage;
+    while (document.hidden) {
+        page.hiddenSinceLastPass = true;
+        await new Promise(resolve => document.addEventListener('visibilitychange', resolve, { once: true }));
+    }
+    return await new Promise(resolve => requestAnimationFrame(resolve));
+});
+
+EM_JS(int, page_was_hidden, (), {
+    const page = tesseravoltixPage;
+    const hidden = page.hiddenSinceLastPass;
+    page.hiddenSinceLastPass = false;
+    return hidden ? 1 : 0;
+});
+
+EM_JS(int, page_take_events, (int32_t* out, int capacity), {
+    const queue = tesseravoltixPage.events;
+    const count = Math.min(capacity, Math.floor(queue.length / 3));
+    HEAP32.set(queue.slice(0, count * 3), out >> 2);
+    queue.splice(0, count * 3);
+    return count;
+});
+
+EM_JS(void, page_show_frame, (const uint8_t* rgba, int width, int height), {
+    const page = tesseravoltixPage;
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    page.context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    page.passes += 1;
+});
+
+EM_ASYNC_JS(int, page_mount_storage, (const char* folder_text), {
+    const folder = UTF8ToString(folder_text);
+    FS.mkdir(folder);
+    if (typeof indexedDB === 'undefined' || !indexedDB) {
+        tesseravoltixPage.storage = 'memory';
+        return 0;
+    }
+    try {
+        FS.mount(IDBFS, {}, folder);
+        await new Promise((resolve, reject) => FS.syncfs(true, error => error ? reject(error) : resolve()));
+        tesseravoltixPage.storage = 'browser';
+        return 1;
+    } catch (error) {
+        console.warn('TESSERAVOLTIX: the browser storage cannot be used:', error);
+        try { FS.unmount(folder); } catch (ignored) {}
+        tesseravoltixPage.storage = 'memory';
+        return 0;
+    }
+});
+
+EM_ASYNC_JS(int, page_persist_storage, (), {
+    try {
+        await new Promise((resolve, reject) => FS.syncfs(false, error => error ? reject(error) : resolve()));
+        tesseravoltixPage.saves += 1;
+        return 1;
+    } catch (error) {
+        console.warn('TESSERAVOLTIX: progress could not be stored in the browser:', error);
+        return 0;
+    }
+});
+
+EM_JS(int, page_seed_parameter, (char* out, int capacity), {
+    const value = new URLSearchParams(location.search).get('seed');
+    if (value === null) return -1;
+    if (lengthBytesUTF8(value) >= capacity) return capacity;
+    stringToUTF8(value, out, capacity);
+    return lengthBytesUTF8(value);
+});
+
+EM_JS(void, page_show_note, (const char* text), {
+    tesseravoltixPage.note(UTF8ToString(text));
+});
+
+EM_JS(void, page_report_end, (int status), {
+    tesseravoltixPage.ended(status);
+});
+// clang-format on
+
+}  // namespace
+
+namespace platform::page {
+
+static_assert(sizeof(PageEvent) == 3 * sizeof(std::int32_t), "the page writes events as three 32-bit words");
+
+void offer_keys()
+{
+    std::string names;
+    for (const auto name : page_key_names) {
+        if (!names.empty()) names += '\n';
+        names += name;
+    }
+    page_offer_keys(names.c_str());
+}
+
+double next_animation_frame() { return page_next_animation_frame(); }
+
+bool was_hidden() { return page_was_hidden() != 0; }
+
+std::size_t take_events(std::span<PageEvent> events)
+{
+    const int count = page_take_events(reinterpret_cast<std::int32_t*>(events.data()), static_cast<int>(events.size()));
+    return static_cast<std::size_t>(count);
+}
+
+void show_frame(const std::uint8_t* rgba, int width, int height) { page_show_frame(rgba, width, height); }
+
+bool mount_storage(const std::string& folder) { return page_mount_storage(folder.c_str()) != 0; }
+
+bool persist_storage() { return page_persist_storage() != 0; }
+
+std::optional<std::string> seed_parameter()
+{
+    std::array<char, 32> text{};
+    const int length = page_seed_parameter(text.data(), static_cast<int>(text.size()));
+    if (length < 0) return std::nullopt;
+    if (length >= static_cast<int>(text.size())) return std::string(text.size(), '?');  // too long to be a seed
+    return std::string(text.data(), static_cast<std::size_t>(length));
+}
+
+void show_note(const std::string& text) { page_show_note(text.c_str()); }
+
+void report_end(int status) { page_report_end(status); }
+
+}  // namespace platform::page

@@ -1,0 +1,25 @@
+// The handheld canvas (400 x 480: the top screen above, the bottom screen centred below it, black
+// beside it) as the page's ImageData takes it: bytes R, G, B, A, rows from the top.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/handheld_canvas.hpp"
+
+namespace platform {
+
+class PageFrame {
+public:
+    PageFrame();
+    void compose(const Canvas& top, const Canvas& bottom);
+    const std::uint8_t* bytes() const { return bytes_.data(); }
+    static constexpr int width = handheld_width;
+    static constexpr int height = handheld_height;
+
+private:
+    HandheldCanvas canvas_;
+    std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+// Turning the page's key and pointer events into the buttons and the stylus.
+#include "web/page_input.hpp"
+
+#include <algorithm>
+
+#include "3ds.h"
+#include "host/handheld_canvas.hpp"
+
+namespace platform {
+namespace {
+
+// The button of each entry of page_key_names.
+constexpr std::array<std::uint32_t, page_key_names.size()> key_buttons{
+    KEY_A,  KEY_B,     KEY_X,     KEY_Y,      KEY_L,      KEY_R, KEY_DUP,
+    KEY_DDOWN, KEY_DLEFT, KEY_DRIGHT, KEY_START, KEY_SELECT, KEY_SELECT,
+};
+
+bool on_bottom_screen(int x, int y)
+{
+    return x >= bottom_screen_left && x < bottom_screen_left + bottom_screen_width && y >= bottom_screen_top &&
+           y < bottom_screen_top + screen_height;
+}
+
+std::uint16_t clamped(int value, int first, int size)
+{
+    return static_cast<std::uint16_t>(std::clamp(value - first, 0, size - 1));
+}
+
+}  // namespace
+
+std::optional<int> page_key_slot(std::string_view key_name)
+{
+    const auto found = std::find(page_key_names.begin(), page_key_names.end(), key_name);
+    if (found == page_key_names.end()) return std::nullopt;
+    return static_cast<int>(found - page_key_names.begin());
+}
+
+void PageInput::Control::press()
+{
+    down_ = true;
+    seen_ = false;
+    release_pending_ = false;
+}
+
+void PageInput::Control::release()
+{
+    if (seen_) {
+        down_ = false;
+    } else {
+        release_pending_ = true;
+    }
+}
+
+void PageInput::Control::let_go()
+{
+    down_ = false;
+    release_pending_ = false;
+}
+
+void PageInput::Control::sampled()
+{
+    seen_ = true;
+    if (release_pending_) let_go();
+}
+
+void PageInput::handle(const PageEvent& event)
+{
+    using Kind = PageEvent::Kind;
+    switch (event.kind) {
+    case Kind::key_down:
+    case Kind::key_up:
+        set_key(event.first, event.kind == Kind::key_down);
+        break;
+    case Kind::pointer_down:
+        press_stylus(event.first, event.second);
+        break;
+    case Kind::pointer_move:
+        move_stylus(event.first, event.second);
+        break;
+    case Kind::pointer_up:
+        stylus_.release();
+        break;
+    case Kind::release_all:
+    default:
+        release_all();
+        break;
+    }
+}
+
+void PageInput::handle(std::span<const PageEvent> events)
+{
+    for (const auto& event : events) handle(event);
+}
+
+void PageInput::release_all()
+{
+    for (auto& key : keys_) key.let_go();
+    stylus_.let_go();
+}
+
+InputSample PageInput::sample()
+{
+    InputSample sample;
+    for (size_t i = 0; i < keys_.size(); ++i) {
+        if (keys_[i].down()) sample.keys |= key_buttons[i];
+        keys_[i].sampled();
+    }
+    if (stylus_.down()) {
+        sample.keys |= KEY_TOUCH;
+        sample.touch_x = touch_x_;
+        sample.touch_y = touch_y_;
+    }
+    stylus_.sampled();
+    return sample;
+}
+
+void PageInput::press_stylus(int x, int y)
+{
+    if (!on_bottom_screen(x, y)) return;
+    stylus_.press();
+    move_stylus(x, y);
+}
+
+void PageInput::move_stylus(int x, int y)
+{
+    if (!stylus_.held()) return;
+    touch_x_ = clamped(x, bottom_screen_left, bottom_screen_width);
+    touch_y_ = clamped(y, bottom_screen_top, screen_height);
+}
+
+void PageInput::set_key(int slot, bool down)
+{
+    if (slot < 0 || slot >= static_cast<int>(keys_.size())) return;
+    if (down) {
+        keys_[slot].press();
+    } else {
+        keys_[slot].release();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// Serves the web edition's page from one folder on the loopback address: only the files at the
+// top of the folder, never a listing or a subfolder. `make web-serve` runs it; the browser tests
+// start it from their own process.
+//   node platform/web/serve.mjs FOLDER [PORT]     (PORT 0 picks a free one)
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const content_types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+};
+
+// The file a request names, or null: a plain name of a known kind at the top of the folder.
+function requested_file(folder, url) {
+  const name = decodeURIComponent(new URL(url, 'http://page/').pathname.slice(1)) || 'index.html';
+  if (name.includes('/') || name.includes('\\') || name.startsWith('.')) return null;
+  const type = content_types[path.extname(name)];
+  return type ? { file: path.join(folder, name), type } : null;
+}
+
+// Starts serving `folder` on 127.0.0.1:port; resolves to the server once it listens.
+export function serve_page(folder, port = 0) {
+  const server = createServer(async (request, response) => {
+    const target = request.method === 'GET' || request.method === 'HEAD' ? requested_file(folder, request.url) : null;
+    try {
+      if (!target) throw new Error('not served');
+      const body = await readFile(target.file);
+      response.writeHead(200, { 'Content-Type': target.type, 'Cache-Control': 'no-cache' });
+      response.end(request.method === 'HEAD' ? undefined : body);
+    } catch {
+      response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' });
+      response.end('not found\n');
+    }
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () => resolve(server));
+  });
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1] ?? '').href) {
+  const folder = path.resolve(process.argv[2] ?? '.');
+  const port = Number(process.argv[3] ?? 8000);
+  const server = await serve_page(folder, port);
+  console.log(`TESSERAVOLTIX in the browser: http://127.0.0.1:${server.address().port}/  (Ctrl+C stops)`);
+}

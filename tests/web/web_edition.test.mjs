@@ -1,0 +1,229 @@
+// The web edition in headless Chromium, against the desktop program played headless with the same
+// seed and the same moves: the frames must match pixel for pixel.
+//   TESSERAVOLTIX_WEB_PAGE        the built page's folder (default build-web)
+//   TESSERAVOLTIX_NATIVE_PROGRAM  the desktop program (default build-web/native/TESSERAVOLTIX_2DS)
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { column_x, player_board, solution_board, solving_drags } from './board.mjs';
+import { drag, drag_to, idle, key, native_frames, tap } from './native_game.mjs';
+import { GamePage, start_browser } from './web_page.mjs';
+
+const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const page_folder = process.env.TESSERAVOLTIX_WEB_PAGE ?? path.join(repository, 'build-web');
+const native_program =
+  process.env.TESSERAVOLTIX_NATIVE_PROGRAM ?? path.join(repository, 'build-web/native/TESSERAVOLTIX_2DS');
+
+const seed = 424242;
+const acorn = { x: 173, y: 53 };  // the second picture of the first menu page (EASY), on the bottom screen
+const board_y = 120;
+
+// Fails with the number of differing pixels and the first of them.
+function assert_same_frame(actual, expected, what) {
+  assert.equal(actual.length, expected.length, `${what}: frame sizes differ`);
+  let differing = 0;
+  let first = null;
+  for (let i = 0; i < actual.length; i += 4) {
+    const same = actual[i] === expected[i] && actual[i + 1] === expected[i + 1] && actual[i + 2] === expected[i + 2] &&
+                 actual[i + 3] === expected[i + 3];
+    if (same) continue;
+    differing += 1;
+    if (!first) {
+      const pixel = i / 4;
+      first = `(${pixel % 400}, ${Math.floor(pixel / 400)}): page ${actual.slice(i, i + 4)}, desktop ${expected.slice(i, i + 4)}`;
+    }
+  }
+  assert.equal(differing, 0, `${what}: ${differing} pixels differ, first at ${first}`);
+}
+
+function new_sd_folder() {
+  return mkdtempSync(path.join(tmpdir(), 'tesseravoltix-sdmc-'));
+}
+
+function remove_sd_folder(folder) {
+  rmSync(folder, { recursive: true, force: true });
+}
+
+// The desktop's frames at the end of each step, with the SD folder given or a fresh one.
+function native(steps, sdmc) {
+  if (sdmc) return native_frames(native_program, { seed, sdmc, steps });
+  const folder = new_sd_folder();
+  try {
+    return native_frames(native_program, { seed, sdmc: folder, steps });
+  } finally {
+    remove_sd_folder(folder);
+  }
+}
+
+describe('the web edition', () => {
+  let session;
+  before(async () => {
+    session = await start_browser(page_folder);
+  });
+  after(async () => {
+    await session?.close();
+  });
+
+  test('shows the start-up menu as the desktop does', async () => {
+    const [expected] = native([idle(1)]);
+    const game = await GamePage.open(session, { seed });
+    assert_same_frame(await game.canvas(), expected, 'start-up menu');
+    const status = await game.status();
+    assert.equal(status.storage, 'browser');
+    assert.equal(status.note, '');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('turns pages and moves the cursor with the keys, and SELECT ends the game', async () => {
+    const expected = native([idle(1), key('R'), key('RIGHT'), key('DOWN')]);
+    const game = await GamePage.open(session, { seed });
+    await game.key('r');
+    assert_same_frame(await game.canvas(), expected[1], 'after R');
+    await game.key('ArrowRight');
+    assert_same_frame(await game.canvas(), expected[2], 'after RIGHT');
+    await game.key('ArrowDown');
+    assert_same_frame(await game.canvas(), expected[3], 'after DOWN');
+    await game.page.keyboard.press('Escape');
+    await game.page.waitForFunction(() => window.tesseravoltixPage.status !== null);
+    const status = await game.status();
+    assert.equal(status.status, 0);
+    assert.match(status.note, /has ended/);
+    await game.close();
+  });
+
+  test('selects a picture with one tap, opens it with the second, and drags a column', async () => {
+    const expected = native([idle(1), tap(acorn.x, acorn.y), tap(acorn.x, acorn.y),
+                             drag(column_x(0), column_x(3), board_y), drag(column_x(14), column_x(9), board_y)]);
+    const game = await GamePage.open(session, { seed });
+    await game.tap(acorn.x, acorn.y);
+    assert_same_frame(await game.canvas(), expected[1], 'picture selected');
+    await game.tap(acorn.x, acorn.y);
+    assert_same_frame(await game.canvas(), expected[2], 'puzzle opened with the seed\'s shuffle');
+    await game.drag(column_x(0), column_x(3), board_y);
+    assert_same_frame(await game.canvas(), expected[3], 'column 0 dragged to 3');
+    await game.drag(column_x(14), column_x(9), board_y);
+    assert_same_frame(await game.canvas(), expected[4], 'column 14 dragged to 9');
+    assert.notDeepEqual(player_board(expected[3]), player_board(expected[2]), 'the drag moved nothing on the desktop');
+    await game.close();
+  });
+
+  test('a finger tap on the bottom screen is the stylus too', async () => {
+    const expected = native([idle(1), tap(acorn.x, acorn.y)]);
+    const game = await GamePage.open(session, { seed, has_touch: true });
+    const point = await game.page_point(acorn.x, acorn.y);
+    await game.page.touchscreen.tap(point.x, point.y);
+    await game.passes(3);
+    assert_same_frame(await game.canvas(), expected[1], 'picture selected by touch');
+    await game.close();
+  });
+
+  test('a press off the bottom screen is no touch, and a drag off it holds the stylus at the edge', async () => {
+    const expected = native([idle(1), tap(acorn.x, acorn.y), tap(acorn.x, acorn.y),
+                             drag_to(column_x(2), board_y, column_x(6), 239)]);
+    const game = await GamePage.open(session, { seed });
+    await game.tap(acorn.x, acorn.y);
+    // Pressed on the top screen and slid onto the picture: a touch there would open it.
+    await game.press_at(await game.page_point(acorn.x, -120));
+    await game.slide_to(await game.page_point(acorn.x, acorn.y));
+    await game.lift();
+    assert_same_frame(await game.canvas(), expected[1], 'a press on the top screen touches nothing');
+    await game.tap(acorn.x, acorn.y);
+    // Dragged below the canvas: held at the bottom row (y 239), the drag goes on to column 6.
+    await game.press_at(await game.page_point(column_x(2), board_y));
+    await game.slide_to(await game.page_point(column_x(6), 300));
+    await game.lift();
+    assert_same_frame(await game.canvas(), expected[3], 'column 2 dragged off the bottom edge to column 6');
+    await game.close();
+  });
+
+  test('solves a picture, and finds it solved after a reload', async () => {
+    const sdmc = new_sd_folder();
+    try {
+      // The desktop shows the shuffled board and, with L held, the solution: that gives the drags.
+      const opened = native([idle(1), tap(acorn.x, acorn.y), tap(acorn.x, acorn.y), ['2* L']]).at(-1);
+      const drags = solving_drags(player_board(opened), solution_board(opened));
+      assert.ok(drags.length >= 2, 'the shuffle left the picture nearly solved');
+      const moves = drags.map(([from, to]) => drag(column_x(from), column_x(to), board_y));
+      const [solved] = native([[...idle(1), ...tap(acorn.x, acorn.y), ...tap(acorn.x, acorn.y), ...moves.flat(), ...idle(2)]],
+                              sdmc);
+      const progress = readFileSync(path.join(sdmc, 'TESSERAVOLTIX_2DS.sav'));
+      assert.equal(progress[2 * 1 + 1], 1, 'the drags do not solve the picture on the desktop');
+      const [menu_after] = native([idle(1)], sdmc);
+      const [menu_before] = native([idle(1)]);
+      assert.notDeepEqual(menu_after, menu_before, 'the menu does not show the solved picture');
+
+      const game = await GamePage.open(session, { seed });
+      await game.tap(acorn.x, acorn.y);
+      await game.tap(acorn.x, acorn.y);
+      const saves_before = (await game.status()).saves;
+      for (const [from, to] of drags) await game.drag(column_x(from), column_x(to), board_y);
+      await game.passes(2);
+      assert_same_frame(await game.canvas(), solved, 'solved picture');
+      await game.page.waitForFunction(n => window.tesseravoltixPage.saves > n, saves_before);
+
+      await game.reload();
+      assert_same_frame(await game.canvas(), menu_after, 'menu after the reload');
+      assert.equal((await game.status()).storage, 'browser');
+      await game.close();
+    } finally {
+      remove_sd_folder(sdmc);
+    }
+  });
+
+  test('without the browser\'s storage, plays on with a note', async () => {
+    const [expected] = native([idle(1)]);
+    const game = await GamePage.open(session, {
+      seed,
+      before_load: () => Object.defineProperty(window, 'indexedDB', { value: undefined }),
+    });
+    assert_same_frame(await game.canvas(), expected, 'start-up menu');
+    const status = await game.status();
+    assert.equal(status.storage, 'memory');
+    assert.match(status.note, /progress lasts until the page is closed/);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('sleeps while the page is hidden', async () => {
+    const game = await GamePage.open(session, {
+      seed,
+      before_load: () => {
+        window.pretendHidden = false;
+        Object.defineProperty(document, 'hidden', { get: () => window.pretendHidden });
+      },
+    });
+    const set_hidden = hidden => game.page.evaluate(value => {
+      window.pretendHidden = value;
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await set_hidden(true);
+    await game.page.evaluate(() => new Promise(resolve => requestAnimationFrame(resolve)));  // a pass under way ends
+    const asleep_at = (await game.status()).passes;
+    for (let i = 0; i < 10; ++i) await game.page.evaluate(() => new Promise(resolve => requestAnimationFrame(resolve)));
+    assert.equal((await game.status()).passes, asleep_at, 'passes ran while the page was hidden');
+    await set_hidden(false);
+    await game.passes(3);
+    await game.close();
+  });
+
+  test('scales the canvas by whole steps with sharp pixels', async () => {
+    const cases = [
+      { viewport: { width: 1000, height: 1150 }, size: [800, 960] },
+      { viewport: { width: 1300, height: 1600 }, size: [1200, 1440] },
+      { viewport: { width: 500, height: 500 }, size: [400, 480] },
+    ];
+    for (const { viewport, size } of cases) {
+      const game = await GamePage.open(session, { viewport });
+      const box = await game.page.locator('#screens').boundingBox();
+      assert.deepEqual([box.width, box.height], size, `in ${viewport.width} x ${viewport.height}`);
+      const rendering = await game.page.evaluate(() => getComputedStyle(document.getElementById('screens')).imageRendering);
+      assert.equal(rendering, 'pixelated');
+      await game.close();
+    }
+  });
+});

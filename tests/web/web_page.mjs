@@ -1,0 +1,142 @@
+// The web edition in headless Chromium through playwright-core: the page served from its build
+// folder on the loopback address, and the stylus, keys and canvas as the tests use them.
+import { execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+
+import { serve_page } from '../../platform/web/serve.mjs';
+
+export const handheld = { width: 400, height: 480, bottom_left: 40, bottom_top: 240 };
+
+function chromium_path() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+}
+
+function stop_server(server) {
+  return new Promise(resolve => server.close(resolve));
+}
+
+// One browser (Debian's Chromium, with a new profile of playwright's own) and one page server
+// for a test file.
+export async function start_browser(page_folder) {
+  const server = await serve_page(page_folder, 0);
+  try {
+    const browser = await chromium.launch({
+      executablePath: chromium_path(),
+      args: ['--disable-gpu', '--disable-background-networking', '--no-first-run'],
+    });
+    return {
+      address: `http://127.0.0.1:${server.address().port}/`,
+      browser,
+      async close() {
+        await browser.close();
+        await stop_server(server);
+      },
+    };
+  } catch (error) {
+    await stop_server(server);
+    throw error;
+  }
+}
+
+// A page of the game in a context of its own (its own storage), with what it logs collected.
+export class GamePage {
+  static async open(session, { seed, viewport = { width: 1000, height: 1150 }, has_touch = false, before_load } = {}) {
+    const context = await session.browser.newContext({ viewport, hasTouch: has_touch });
+    if (before_load) await context.addInitScript(before_load);
+    const page = await context.newPage();
+    const game = new GamePage(context, page, session.address + (seed === undefined ? '' : `?seed=${seed}`));
+    await game.load();
+    return game;
+  }
+
+  constructor(context, page, address) {
+    this.context = context;
+    this.page = page;
+    this.address = address;
+    this.errors = [];
+    page.on('pageerror', error => this.errors.push(error.message));
+  }
+
+  async load() {
+    await this.page.goto(this.address);
+    await this.passes(3);
+  }
+
+  async reload() {
+    await this.page.reload();
+    await this.passes(3);
+  }
+
+  async close() {
+    await this.context.close();
+  }
+
+  status() {
+    return this.page.evaluate(() => {
+      const { passes, saves, storage, status } = window.tesseravoltixPage;
+      return { passes, saves, storage, status, note: document.getElementById('note').textContent };
+    });
+  }
+
+  // Waits until `count` more passes have been shown.
+  async passes(count) {
+    const target = (await this.page.evaluate(() => window.tesseravoltixPage?.passes ?? 0)) + count;
+    await this.page.waitForFunction(n => (window.tesseravoltixPage?.passes ?? 0) >= n, target);
+  }
+
+  // The canvas's pixels, RGBA, 400 x 480.
+  async canvas() {
+    const bytes = await this.page.evaluate(() => {
+      const canvas = document.getElementById('screens');
+      return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+    });
+    return Uint8Array.from(bytes);
+  }
+
+  // The page point over bottom-screen pixel (x, y), at its centre whatever the scale.
+  async page_point(x, y) {
+    const box = await this.page.locator('#screens').boundingBox();
+    const scale = box.width / handheld.width;
+    return {
+      x: box.x + (handheld.bottom_left + x + 0.5) * scale,
+      y: box.y + (handheld.bottom_top + y + 0.5) * scale,
+    };
+  }
+
+  // The mouse pressed at a page point, moved to another, lifted: each held for a few passes.
+  async press_at(point) {
+    await this.page.mouse.move(point.x, point.y);
+    await this.page.mouse.down();
+    await this.passes(2);
+  }
+
+  async slide_to(point) {
+    await this.page.mouse.move(point.x, point.y, { steps: 4 });
+    await this.passes(3);
+  }
+
+  async lift() {
+    await this.page.mouse.up();
+    await this.passes(3);
+  }
+
+  // The same moves as native_game.mjs's tap() and drag(), with the mouse.
+  async tap(x, y) {
+    await this.press_at(await this.page_point(x, y));
+    await this.lift();
+  }
+
+  async drag(x0, x1, y) {
+    await this.press_at(await this.page_point(x0, y));
+    await this.slide_to(await this.page_point(x1, y));
+    await this.lift();
+  }
+
+  async key(name) {
+    await this.page.keyboard.down(name);
+    await this.passes(2);
+    await this.page.keyboard.up(name);
+    await this.passes(3);
+  }
+}
