@@ -54,7 +54,10 @@ SDL_Keycode usable_key(std::string_view name)
 {
     if (name.empty()) throw LineProblem("an empty key name (the ',' key is written Comma)");
     const SDL_Keycode key = key_from_name(name);
-    if (key == SDLK_UNKNOWN) throw LineProblem("unknown key '" + std::string(name) + "'");
+    // A name that does not read back as the same key (over-long UTF-8, say) would not survive the
+    // file being written again: refuse it as unknown.
+    if (key == SDLK_UNKNOWN || key_from_name(trimmed(key_name(key))) != key)
+        throw LineProblem("unknown key '" + std::string(name) + "'");
     const std::string_view purpose = hotkey_purpose(key);
     if (!purpose.empty()) {
         throw LineProblem(std::string(name) + " is the window's key for " + std::string(purpose));

@@ -26,7 +26,11 @@ constexpr double solve_chance = 0.004;  // per frame of play
 
 platform::InputSample RandomPlayer::next()
 {
-    if (plan_next_ == plan_size_ && game_mode && !victory && chance(solve_chance)) plan_solve();
+    if (plan_size_ > 0 && plan_next_ == plan_size_) {  // a plan just played out
+        solves_finished_ += victory;
+        plan_size_ = plan_next_ = 0;
+    }
+    if (plan_size_ == 0 && game_mode && !victory && chance(solve_chance)) plan_solve();
     if (plan_next_ < plan_size_) return plan_[plan_next_++];
     return random_sample();
 }

@@ -19,6 +19,8 @@ public:
     platform::InputSample next();
 
     int solves_started() const { return solves_started_; }
+    // Solves played out that left the picture solved.
+    int solves_finished() const { return solves_finished_; }
 
 private:
     void plan_solve();
@@ -37,6 +39,7 @@ private:
     int x_ = 0;
     int y_ = 0;
     int solves_started_ = 0;
+    int solves_finished_ = 0;
 };
 
 }  // namespace reliability

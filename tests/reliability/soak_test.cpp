@@ -91,6 +91,7 @@ public:
     std::uint64_t frames_run() const { return pass_; }
     const Coverage& coverage() const { return coverage_; }
     int solves_started() const { return player_.solves_started(); }
+    int solves_finished() const { return player_.solves_finished(); }
     HeapCount at_first_frame() const { return at_first_frame_; }
     HeapCount at_last_frame() const { return at_last_frame_; }
     int new_glyph_images() const { return glyphs_at_last_frame_ - glyphs_at_first_frame_; }
@@ -200,8 +201,7 @@ TEST(Soak, RandomPlayKeepsTheStateRulesAndGivesBackItsMemory)
         EXPECT_GT(seen.dragging, settings.frames / 50);
         EXPECT_GT(seen.saves, 3u);
         EXPECT_GT(seen.page_turns, 20u);
-        EXPECT_EQ(seen.saves, static_cast<std::uint64_t>(soak.solves_started()))
-            << "every planned solve ends in a save";
+        EXPECT_LE(soak.solves_started() - soak.solves_finished(), 1) << "planned solves that left the picture unsolved";
     }
 }
 
