@@ -200,7 +200,15 @@ InputScript read_input_script(const std::filesystem::path& file)
     if (!in) throw ScriptError(file.string() + ": cannot read the input script");
     std::string text;
     try {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Read in blocks up to a cap, so that an endless file (/dev/zero) is refused, not followed.
+        char block[65536];
+        while (in.read(block, sizeof block) || in.gcount() > 0) {
+            text.append(block, static_cast<std::size_t>(in.gcount()));
+            if (text.size() > max_script_bytes)
+                throw ScriptError(file.string() + ": the input script is larger than " +
+                                  std::to_string(max_script_bytes / (1024 * 1024)) + " MiB");
+        }
+        if (in.bad()) throw std::ios_base::failure("read");
     } catch (const std::ios_base::failure&) {  // the file opened, but reading it failed
         throw ScriptError(file.string() + ": cannot read the input script (" + std::strerror(errno) + ")");
     }

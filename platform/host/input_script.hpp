@@ -30,6 +30,7 @@ struct InputScript {
 
 inline constexpr std::uint64_t max_repeat = 1'000'000;
 inline constexpr std::uint64_t max_script_frames = 10'000'000;
+inline constexpr std::size_t max_script_bytes = 256u * 1024 * 1024;  // a script file is read whole
 
 // A bad line or an unreadable file; what() is "FILE:LINE: what is wrong" (or "FILE: ...").
 class ScriptError : public std::runtime_error {

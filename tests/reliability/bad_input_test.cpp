@@ -99,6 +99,8 @@ std::vector<BadInput> bad_inputs()
         {"ScriptIsAFolder", {"--headless", "--input", "{root}", "--sdmc", "{card}"}, nothing, 2, "is a folder", {}},
         {"ScriptUnreadable", {"--headless", "--input", "/proc/self/mem", "--sdmc", "{card}"}, nothing, 2,
          "/proc/self/mem: cannot read the input script", {}},
+        {"ScriptEndless", {"--headless", "--input", "/dev/zero", "--sdmc", "{card}"}, nothing, 2,
+         "/dev/zero: the input script is larger than 256 MiB", {}},
         {"ScriptUnknownKey", bad_script, script("A\n\n2* JUMP\n"), 2, "bad.txt:3: unknown key 'JUMP'", {}},
         {"ScriptTouchOffTheRight", bad_script, script("320,10\n"), 2, "bad.txt:1: the touch 320,10 is outside", {}},
         {"ScriptTouchOffTheBottom", bad_script, script("# taps\n10,240\n"), 2, "bad.txt:2: the touch 10,240 is outside", {}},
