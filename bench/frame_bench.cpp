@@ -61,6 +61,16 @@ void BM_BusiestFrame_Floor(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestFrame_Floor)->Unit(benchmark::kMicrosecond);
 
+void BM_BusiestFrame_FloorWmemset(benchmark::State& state) {
+    const auto frames = busiest_frame_draws();
+    ScreenBuffers buffers;
+    for (auto _ : state) {
+        draw_floor_with_wmemset(frames, buffers);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BusiestFrame_FloorWmemset)->Unit(benchmark::kMicrosecond);
+
 // Our renderer on the captured rectangles alone, through the sf2d_ calls onto its own screens.
 void BM_BusiestFrame_OurRectangles(benchmark::State& state) {
     const auto frames = busiest_frame_draws();

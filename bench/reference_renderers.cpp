@@ -2,6 +2,7 @@
 #include "reference_renderers.hpp"
 
 #include <algorithm>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 
@@ -46,6 +47,15 @@ void draw_floor(const std::vector<platform::CapturedFrame>& frames, ScreenBuffer
     for (const platform::CapturedFrame& frame : frames) {
         const platform::Canvas canvas = buffers.canvas(frame.screen);
         std::fill_n(canvas.pixels, static_cast<std::size_t>(canvas.width) * canvas.height, frame.clear_colour);
+    }
+}
+
+void draw_floor_with_wmemset(const std::vector<platform::CapturedFrame>& frames, ScreenBuffers& buffers) {
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "wmemset stores 32-bit words here");
+    for (const platform::CapturedFrame& frame : frames) {
+        const platform::Canvas canvas = buffers.canvas(frame.screen);
+        std::wmemset(reinterpret_cast<wchar_t*>(canvas.pixels), static_cast<wchar_t>(frame.clear_colour),
+                     static_cast<std::size_t>(canvas.width) * canvas.height);
     }
 }
 

@@ -24,8 +24,13 @@ private:
     std::vector<std::uint32_t> top_, bottom_;
 };
 
-// What every frame must write at least: each screen filled with its clear colour.
+// What every frame must write at least: each screen filled with its clear colour, by
+// std::fill_n as compiled here (baseline vector instructions, as the renderer is).
 void draw_floor(const std::vector<platform::CapturedFrame>& frames, ScreenBuffers& buffers);
+
+// The same through glibc's wmemset, which picks the machine's widest stores at run time: what
+// clearing could cost with instructions the portable build does not use.
+void draw_floor_with_wmemset(const std::vector<platform::CapturedFrame>& frames, ScreenBuffers& buffers);
 
 // The same clears and rectangles through platform::clear and platform::fill_rect, into the buffers
 // (used to compare SDL2's pixels with ours).

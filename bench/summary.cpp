@@ -21,14 +21,16 @@ const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
 }  // namespace
 
+// A benchmark run once stands for itself; one repeated stands for its median.
 void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
     for (const Run& run : reports) {
         if (run.error_occurred) continue;
-        // With --benchmark_repetitions the median stands for the benchmark.
-        const bool aggregate = run.run_type == Run::RT_Aggregate;
-        if (aggregate && run.aggregate_name != "median") continue;
-        std::string name = run.run_name.str();
-        if (!aggregate && results_.count(name) && run.repetitions > 1) continue;
+        const bool stands_for_it = run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median"
+                                                                     : run.repetitions <= 1;
+        if (!stands_for_it) continue;
+        // The function and its arguments, without the iteration and repetition settings.
+        std::string name = run.run_name.function_name;
+        if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
         Result& result = results_[name];
         result.real_seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         for (const auto& [counter, value] : run.counters) result.counters[counter] = value.value;
@@ -41,53 +43,64 @@ const SummaryReporter::Result* SummaryReporter::find(const std::string& name) co
     return found == results_.end() ? nullptr : &found->second;
 }
 
+double SummaryReporter::counter(const std::string& name, const std::string& counter_name) const {
+    const Result* result = find(name);
+    if (result == nullptr) return 0;
+    const auto found = result->counters.find(counter_name);
+    return found == result->counters.end() ? 0 : found->second;
+}
+
 void SummaryReporter::print_summary(std::ostream& out) const {
-    out << "\nSummary (wall clock per frame or run)\n";
-    const auto line = [&](const char* what, const std::string& name, double scale, const char* unit) {
+    const auto time = [&](const char* what, const std::string& name, double scale, const char* unit) {
         if (const Result* result = find(name))
             out << "  " << what << format("%10.1f ", result->real_seconds * scale) << unit << '\n';
     };
-    line("busiest frame, ours (game code, text, store, host)  ", "BM_BusiestFrame_Ours", 1e6, "us");
-    line("  ours, the same rectangles and clears only         ", "BM_BusiestFrame_OurRectangles", 1e6, "us");
-    line("  floor: clearing both screens                      ", "BM_BusiestFrame_Floor", 1e6, "us");
-    line("  SDL2 software renderer, same rectangles and clears", "BM_BusiestFrame_Sdl2Software", 1e6, "us");
-    line("puzzle frame, drag + solved overlay + preview       ", "BM_PuzzleFrame_DragSolvedPreview", 1e6, "us");
-    line("menu page's 13 texts, glyphs cached                 ", "BM_Text_MenuPageLines", 1e6, "us");
-    line("a glyph's first rasterisation                       ", "BM_Text_FirstRasterisationOfAGlyph", 1e6, "us");
-    line("InitLevel                                           ", "BM_Input_InitLevel", 1e9, "ns");
-    line("ManageInput, dragging in play                       ", "BM_Input_ManageInputDragging", 1e9, "ns");
-    line("headless run of 1 frame (whole process)             ", "BM_Process_HeadlessOneFrame", 1e3, "ms");
+    const auto goal = [&](const char* what, double value, const char* pattern, bool met, const char* wanted) {
+        out << "  " << what << format(pattern, value) << "   goal " << wanted << "   " << verdict(met) << '\n';
+    };
 
+    out << "\nSummary: medians, in this one run on this one machine\n";
+    out << "Busiest frame: menu page 2 (locked), cursor on a slot, title screen on top\n";
+    time("ours: game code, text, store into the headless host", "BM_BusiestFrame_Ours", 1e6, "us");
+    time("ours: the same rectangles and clears only         ", "BM_BusiestFrame_OurRectangles", 1e6, "us");
+    time("floor: clearing both screens (std::fill_n)        ", "BM_BusiestFrame_Floor", 1e6, "us");
+    time("floor with glibc's wmemset (vectorised at run time)", "BM_BusiestFrame_FloorWmemset", 1e6, "us");
+    time("SDL2's software renderer: same rectangles, clears ", "BM_BusiestFrame_Sdl2Software", 1e6, "us");
     const Result* ours = find("BM_BusiestFrame_Ours");
     const Result* floor = find("BM_BusiestFrame_Floor");
     const Result* sdl2 = find("BM_BusiestFrame_Sdl2Software");
     if (ours && floor) {
         const double ratio = ours->real_seconds / floor->real_seconds;
-        out << "  ours / floor = " << format("%.2f", ratio) << "  (goal <= " << most_frame_over_floor << ": "
-            << verdict(ratio <= most_frame_over_floor) << ")\n";
+        goal("ours / floor = ", ratio, "%5.2f", ratio <= most_frame_over_floor, "<= 3 ");
     }
     if (ours && sdl2) {
         const double ratio = sdl2->real_seconds / ours->real_seconds;
-        out << "  SDL2 / ours  = " << format("%.1f", ratio) << "  (goal >= " << least_sdl2_over_frame << ": "
-            << verdict(ratio >= least_sdl2_over_frame) << ")\n";
+        goal("SDL2 / ours  = ", ratio, "%5.1f", ratio >= least_sdl2_over_frame, ">= 10");
     }
-    if (const Result* rectangles = find("BM_BusiestFrame_OurRectangles"); rectangles && sdl2)
-        out << "  SDL2 / ours on the same rectangles and clears only = "
-            << format("%.1f", sdl2->real_seconds / rectangles->real_seconds) << '\n';
 
+    out << "Other frames and steps\n";
+    time("puzzle frame: drag, solved overlay, MEDIUM preview", "BM_PuzzleFrame_DragSolvedPreview", 1e6, "us");
+    time("the menu page's 13 texts, glyphs cached           ", "BM_Text_MenuPageLines", 1e6, "us");
+    time("a glyph's first rasterisation                     ", "BM_Text_FirstRasterisationOfAGlyph", 1e6, "us");
+    time("InitLevel                                         ", "BM_Input_InitLevel", 1e9, "ns");
+    time("ManageInput, a frame of dragging in play          ", "BM_Input_ManageInputDragging", 1e9, "ns");
+
+    out << "Whole program, headless, as a child process\n";
     double peak_mib = 0;
-    for (const char* name : {"BM_Process_HeadlessOneFrame", "BM_Process_ScriptedPlay/no_draw:0",
-                             "BM_Process_ScriptedPlay/no_draw:1"}) {
-        const Result* run = find(name);
-        if (run == nullptr) continue;
-        const double peak = run->counters.count("peak_MiB") ? run->counters.at("peak_MiB") : 0;
+    const auto run = [&](const char* what, const std::string& name, bool per_second) {
+        const Result* result = find(name);
+        if (result == nullptr) return;
+        const double peak = counter(name, "peak_MiB");
         peak_mib = std::max(peak_mib, peak);
-        out << "  " << name << ": " << format("%.0f", run->counters.count("frames_per_s") ? run->counters.at("frames_per_s") : 0)
-            << " frames/s, peak " << format("%.1f", peak) << " MiB\n";
-    }
-    if (peak_mib > 0)
-        out << "  peak memory of a headless run = " << format("%.1f", peak_mib) << " MiB  (goal < " << most_peak_mib
-            << ": " << verdict(peak_mib < most_peak_mib) << ")\n";
+        out << "  " << what
+            << (per_second ? format("%10.0f frames/s", counter(name, "frames_per_s"))
+                           : format("%10.1f ms      ", result->real_seconds * 1e3))
+            << format("   peak %.1f MiB", peak) << '\n';
+    };
+    run("1 frame                                         ", "BM_Process_HeadlessOneFrame", false);
+    run("10,000 frames of scripted play                  ", "BM_Process_ScriptedPlay/no_draw:0", true);
+    run("the same with --no-draw                         ", "BM_Process_ScriptedPlay/no_draw:1", true);
+    if (peak_mib > 0) goal("peak memory  = ", peak_mib, "%5.1f MiB", peak_mib < most_peak_mib, "< 16 MiB");
 }
 
 }  // namespace bench

@@ -24,6 +24,7 @@ private:
         std::map<std::string, double> counters;
     };
     const Result* find(const std::string& name) const;
+    double counter(const std::string& name, const std::string& counter_name) const;  // 0 when missing
 
     std::map<std::string, Result> results_;
 };

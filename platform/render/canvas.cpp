@@ -210,25 +210,9 @@ void blend_coverage_span(std::uint32_t* pixels, const std::uint8_t* coverage, in
 
 }  // namespace
 
-// The common case takes the shortest way: a rectangle wholly on the canvas, opaque and at most
-// 4 pixels wide (the game's thumbnail cells are 2 x 2), stored a word at a time.
-void fill_rect(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour) {
-    if ((colour & opaque) == 0) return;
+void fill_rect_elsewhere(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour) {
     if (!lies_on_canvas(canvas, x, y, w, h)) return fill_over_edge(canvas, x, y, w, h, colour);
-    if ((colour & opaque) != opaque || w > 4) return fill_inside(canvas, x, y, w, h, colour);
-    // Two pixel pairs, overlapping for widths 2 and 3, cover every row of 2 to 4 pixels.
-    const std::uint64_t pair = std::uint64_t{colour} << 32 | colour;
-    const std::ptrdiff_t stride = canvas.width;
-    std::uint32_t* row = row_start(canvas, y) + x;
-    if (w == 1) {
-        for (int rows = h; rows > 0; --rows, row += stride) *row = colour;
-    } else {
-        for (int rows = h; rows > 0; --rows, row += stride) {
-            std::memcpy(row, &pair, sizeof pair);
-            std::memcpy(row + w - 2, &pair, sizeof pair);
-        }
-    }
-    if (canvas.drawn != nullptr) canvas.drawn->mark(x, y, x + w, y + h);
+    fill_inside(canvas, x, y, w, h, colour);
 }
 
 void clear(Canvas& canvas, std::uint32_t colour) {

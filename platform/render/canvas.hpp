@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "render/drawn_area.hpp"
@@ -23,10 +24,13 @@ struct Canvas {
     std::uint32_t at(int x, int y) const { return pixels[y * width + x]; }
 };
 
-// Fills w x h pixels from (x, y), clipped to the canvas, blended:
+// Fills w x h pixels from (x, y), clipped to the canvas, blended (defined at the end of this file):
 // result = source x alpha + canvas x (1 - alpha). Alpha 0 changes nothing; alpha 255 replaces.
 // The stored alpha becomes alpha + canvas alpha x (1 - alpha), so an opaque canvas stays opaque.
-void fill_rect(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour);
+inline void fill_rect(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour);
+
+// What fill_rect does not do inline: rectangles over an edge, wider than 4 pixels or translucent.
+void fill_rect_elsewhere(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour);
 
 // Fills the whole canvas with one colour word, unblended.
 void clear(Canvas& canvas, std::uint32_t colour);
@@ -60,5 +64,27 @@ bool only_full_or_empty(const std::vector<std::uint8_t>& coverage);
 // The runs of 255 in a mask `width` values wide, row after row (only meaningful for a mask of
 // only 0 and 255; widths and heights up to 65535).
 std::vector<InkRun> find_ink_runs(const std::vector<std::uint8_t>& coverage, int width);
+
+// The common case inline: a rectangle wholly on the canvas (with x >= 0, width - x cannot
+// overflow), opaque and at most 4 pixels wide (the game's thumbnail cells are 2 x 2), stored as
+// one or two overlapping pixel pairs per row.
+inline void fill_rect(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour) {
+    if ((colour & 0xFFu) == 0) return;
+    const bool narrow_opaque_inside = (colour & 0xFFu) == 0xFFu && x >= 0 && y >= 0 && w > 0 && h > 0 && w <= 4 &&
+                                      w <= canvas.width - x && h <= canvas.height - y;
+    if (!narrow_opaque_inside) return fill_rect_elsewhere(canvas, x, y, w, h, colour);
+    const std::uint64_t pair = std::uint64_t{colour} << 32 | colour;
+    const std::ptrdiff_t stride = canvas.width;
+    std::uint32_t* row = canvas.pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
+    if (w == 1) {
+        for (int rows = h; rows > 0; --rows, row += stride) *row = colour;
+    } else {
+        for (int rows = h; rows > 0; --rows, row += stride) {
+            std::memcpy(row, &pair, sizeof pair);
+            std::memcpy(row + w - 2, &pair, sizeof pair);
+        }
+    }
+    if (canvas.drawn != nullptr) canvas.drawn->mark(x, y, x + w, y + h);
+}
 
 }  // namespace platform

@@ -99,9 +99,10 @@ bool drawing_enabled() { return drawing_on; }
 
 void capture_frames(std::vector<CapturedFrame>* frames) { capture = frames; }
 
-// Out of the way of the draw calls, which then need no stack frame.
-[[gnu::noinline]] void capture_rectangle(int x, int y, int w, int h, std::uint32_t colour) {
-    if (capture != nullptr && !capture->empty()) capture->back().rectangles.push_back({x, y, w, h, colour});
+// Out of the way of the draw call, which then needs no stack frame: records, then draws.
+[[gnu::noinline]] void capture_and_fill(int x, int y, int w, int h, std::uint32_t colour) {
+    if (!capture->empty()) capture->back().rectangles.push_back({x, y, w, h, colour});
+    fill_rect(state.frame_screen->surface, x, y, w, h, colour);
 }
 
 void capture_text(int x, int y, std::uint32_t colour, unsigned size, const char* line) {
@@ -156,6 +157,6 @@ extern "C" void sf2d_swapbuffers(void) {
 extern "C" void sf2d_draw_rectangle(int x, int y, int w, int h, u32 color) {
     if (state.frame_screen == nullptr) return;
     if (capture != nullptr) [[unlikely]]
-        platform::capture_rectangle(x, y, w, h, color);
+        return platform::capture_and_fill(x, y, w, h, color);
     platform::fill_rect(state.frame_screen->surface, x, y, w, h, color);
 }
