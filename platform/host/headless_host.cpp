@@ -1,6 +1,8 @@
 // The headless host: passes counted against the limit and the script, frames composed and dumped.
 #include "host/headless_host.hpp"
 
+#include "host/canvas_png.hpp"
+
 #include <cstdio>
 #include <system_error>
 
@@ -14,23 +16,6 @@ void make_dump_folder(const std::filesystem::path& folder)
     if (std::filesystem::is_directory(folder)) return;
     if (!error) error = std::make_error_code(std::errc::not_a_directory);
     throw HostError("cannot make the dump folder " + folder.string() + ": " + error.message());
-}
-
-void canvas_to_rgba(const Canvas& canvas, RgbaImage& image)
-{
-    image.width = canvas.width;
-    image.height = canvas.height;
-    image.bytes.resize(static_cast<size_t>(canvas.width) * canvas.height * 4);
-    std::uint8_t* byte = image.bytes.data();
-    for (int y = 0; y < canvas.height; ++y) {
-        for (int x = 0; x < canvas.width; ++x) {
-            const std::uint32_t colour = canvas.at(x, y);
-            *byte++ = static_cast<std::uint8_t>(colour >> 24);
-            *byte++ = static_cast<std::uint8_t>(colour >> 16);
-            *byte++ = static_cast<std::uint8_t>(colour >> 8);
-            *byte++ = 0xFF;  // a screen shows no transparency
-        }
-    }
 }
 
 }  // namespace
@@ -71,8 +56,7 @@ void HeadlessHost::dump_frame()
 {
     const auto file = *dump_folder_ / dump_file_name(plan_.pass());
     try {
-        canvas_to_rgba(handheld_.canvas(), dump_image_);
-        write_png(file, dump_image_);
+        write_canvas_png(file, handheld_.canvas(), dump_image_);
     } catch (const std::exception& error) {
         failure_ = "cannot write the frame " + file.string() + ": " + error.what();
     }

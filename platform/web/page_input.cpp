@@ -35,34 +35,6 @@ std::optional<int> page_key_slot(std::string_view key_name)
     return static_cast<int>(found - page_key_names.begin());
 }
 
-void PageInput::Control::press()
-{
-    down_ = true;
-    seen_ = false;
-    release_pending_ = false;
-}
-
-void PageInput::Control::release()
-{
-    if (seen_) {
-        down_ = false;
-    } else {
-        release_pending_ = true;
-    }
-}
-
-void PageInput::Control::let_go()
-{
-    down_ = false;
-    release_pending_ = false;
-}
-
-void PageInput::Control::sampled()
-{
-    seen_ = true;
-    if (release_pending_) let_go();
-}
-
 void PageInput::handle(const PageEvent& event)
 {
     using Kind = PageEvent::Kind;

@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "host/held_control.hpp"
 #include "system/host.hpp"
 
 namespace platform {
@@ -41,28 +42,12 @@ public:
     InputSample sample();
 
 private:
-    // A key or the stylus: down from its press until its release, and until a sample has seen it.
-    class Control {
-    public:
-        void press();
-        void release();
-        void let_go();
-        bool down() const { return down_; }
-        bool held() const { return down_ && !release_pending_; }
-        void sampled();
-
-    private:
-        bool down_ = false;
-        bool seen_ = true;
-        bool release_pending_ = false;
-    };
-
     void press_stylus(int x, int y);
     void move_stylus(int x, int y);
     void set_key(int slot, bool down);
 
-    std::array<Control, page_key_names.size()> keys_{};
-    Control stylus_;
+    std::array<HeldControl, page_key_names.size()> keys_{};
+    HeldControl stylus_;
     std::uint16_t touch_x_ = 0;
     std::uint16_t touch_y_ = 0;
 };

@@ -32,4 +32,4 @@ fi
 export TESSERAVOLTIX_WEB_PAGE="$web_build"
 export TESSERAVOLTIX_NATIVE_PROGRAM="$program"
 cd "$here"
-exec node --test --test-reporter=spec web_edition.test.mjs
+exec node --test web_edition.test.mjs
