@@ -1,24 +1,12 @@
 // The headless host: passes counted against the limit and the script, frames composed and dumped.
 #include "host/headless_host.hpp"
 
-#include "host/canvas_png.hpp"
-
 #include <cstdio>
-#include <system_error>
+
+#include "host/canvas_png.hpp"
+#include "host/dump_folder.hpp"
 
 namespace platform {
-namespace {
-
-void make_dump_folder(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (std::filesystem::is_directory(folder)) return;
-    if (!error) error = std::make_error_code(std::errc::not_a_directory);
-    throw HostError("cannot make the dump folder " + folder.string() + ": " + error.message());
-}
-
-}  // namespace
 
 std::string dump_file_name(std::uint64_t pass)
 {

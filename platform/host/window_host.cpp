@@ -2,6 +2,8 @@
 // while minimised, screenshots, the recording and the frame dump.
 #include "host/window_host.hpp"
 
+#include "host/dump_folder.hpp"
+
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -24,15 +26,6 @@ bool named_in_environment(std::string_view driver)
 {
     const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
     return wanted != nullptr && std::string_view(wanted).find(driver) != std::string_view::npos;
-}
-
-void make_dump_folder(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (std::filesystem::is_directory(folder)) return;
-    if (!error) error = std::make_error_code(std::errc::not_a_directory);
-    throw HostError("cannot make the dump folder " + folder.string() + ": " + error.message());
 }
 
 KeyConfig keys_for(const WindowSettings& settings, std::ostream& messages)
