@@ -105,12 +105,7 @@ BENCHMARK(BM_BusiestFrame_Sdl2Software)->Unit(benchmark::kMicrosecond);
 
 void BM_PuzzleFrame_DragSolvedPreview(benchmark::State& state) {
     GameHarness game;
-    try {
-        open_busiest_puzzle(game);
-    } catch (const std::exception& error) {
-        state.SkipWithError(error.what());
-        return;
-    }
+    if (!open_or_skip(state, game, open_busiest_puzzle)) return;
     draw_frames_into_headless_host(state, true);
 }
 BENCHMARK(BM_PuzzleFrame_DragSolvedPreview)->Unit(benchmark::kMicrosecond);

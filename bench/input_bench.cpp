@@ -14,12 +14,7 @@ using testing_support::touch;
 
 void BM_Input_InitLevel(benchmark::State& state) {
     GameHarness game;
-    try {
-        open_busiest_puzzle(game);
-    } catch (const std::exception& error) {
-        state.SkipWithError(error.what());
-        return;
-    }
+    if (!open_or_skip(state, game, open_busiest_puzzle)) return;
     for (auto _ : state) {
         InitLevel();
         benchmark::ClobberMemory();
@@ -30,12 +25,7 @@ BENCHMARK(BM_Input_InitLevel);
 // The held column swings between the board's two ends: each frame moves it across 14 columns.
 void BM_Input_ManageInputDragging(benchmark::State& state) {
     GameHarness game;
-    try {
-        open_busiest_puzzle(game);
-    } catch (const std::exception& error) {
-        state.SkipWithError(error.what());
-        return;
-    }
+    if (!open_or_skip(state, game, open_busiest_puzzle)) return;
     victory = false;  // the drag goes on
     bool at_left = true;
     for (auto _ : state) {

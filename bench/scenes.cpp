@@ -47,6 +47,16 @@ void open_busiest_puzzle(GameHarness& game) {
     victory = true;
 }
 
+bool open_or_skip(benchmark::State& state, GameHarness& game, void (*open)(GameHarness&)) {
+    try {
+        open(game);
+        return true;
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return false;
+    }
+}
+
 std::vector<platform::CapturedFrame> capture_one_frame() {
     std::vector<platform::CapturedFrame> frames;
     platform::capture_frames(&frames);

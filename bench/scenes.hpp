@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "game_harness.hpp"
 #include "render/draw_capture.hpp"
 
@@ -20,6 +22,10 @@ void open_busiest_menu(testing_support::GameHarness& game);
 // The solved overlay is switched on as well (play never shows it during a drag): the most a
 // puzzle frame can draw.
 void open_busiest_puzzle(testing_support::GameHarness& game);
+
+// Brings the game to a scene with `open`; when that fails, skips the benchmark with the reason.
+bool open_or_skip(benchmark::State& state, testing_support::GameHarness& game,
+                  void (*open)(testing_support::GameHarness&));
 
 // Draws one frame of both screens as the game loop does, recording it; gives the two frames.
 std::vector<platform::CapturedFrame> capture_one_frame();

@@ -1,6 +1,8 @@
 // A control's press, release and the release held back until a sample has seen the press.
 #include "host/held_control.hpp"
 
+#include "3ds.h"
+
 namespace platform {
 
 void HeldControl::press()
@@ -29,6 +31,23 @@ void HeldControl::sampled()
 {
     seen_ = true;
     if (release_pending_) let_go();
+}
+
+void HeldStylus::move_to(std::uint16_t x, std::uint16_t y)
+{
+    if (!held()) return;
+    x_ = x;
+    y_ = y;
+}
+
+void HeldStylus::sample_into(InputSample& sample)
+{
+    if (down()) {
+        sample.keys |= KEY_TOUCH;
+        sample.touch_x = x_;
+        sample.touch_y = y_;
+    }
+    sampled();
 }
 
 }  // namespace platform

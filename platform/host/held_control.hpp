@@ -2,6 +2,10 @@
 // has seen it, so a press quicker than a frame is not lost.
 #pragma once
 
+#include <cstdint>
+
+#include "system/host.hpp"
+
 namespace platform {
 
 class HeldControl {
@@ -22,6 +26,19 @@ private:
     bool down_ = false;
     bool seen_ = true;
     bool release_pending_ = false;
+};
+
+// The stylus: held like a control, with the bottom-screen point it was last held at.
+class HeldStylus : public HeldControl {
+public:
+    // Moves the point while the stylus is held; does nothing while it is up.
+    void move_to(std::uint16_t x, std::uint16_t y);
+    // While down, KEY_TOUCH and the point go into the sample; then the sample counts as seen.
+    void sample_into(InputSample& sample);
+
+private:
+    std::uint16_t x_ = 0;
+    std::uint16_t y_ = 0;
 };
 
 }  // namespace platform

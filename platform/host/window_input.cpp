@@ -96,12 +96,7 @@ InputSample WindowInput::sample()
         for (size_t i = 0; i < stick_bits.size(); ++i) sample.keys |= sampled_bit(pad.stick[i], stick_bits[i]);
         for (size_t i = 0; i < trigger_bits.size(); ++i) sample.keys |= sampled_bit(pad.triggers[i], trigger_bits[i]);
     }
-    if (stylus_.down()) {
-        sample.keys |= KEY_TOUCH;
-        sample.touch_x = touch_x_;
-        sample.touch_y = touch_y_;
-    }
-    stylus_.sampled();
+    stylus_.sample_into(sample);
     return sample;
 }
 
@@ -136,8 +131,7 @@ void WindowInput::move_stylus(int x, int y)
     const TouchPoint pixel = in_pixels(x, y);
     const auto point = clamped_touch(view_.placement, pixel.x, pixel.y);
     if (!point) return;
-    touch_x_ = static_cast<std::uint16_t>(point->x);
-    touch_y_ = static_cast<std::uint16_t>(point->y);
+    stylus_.move_to(static_cast<std::uint16_t>(point->x), static_cast<std::uint16_t>(point->y));
 }
 
 void WindowInput::set_pad_button(const SDL_ControllerButtonEvent& event)

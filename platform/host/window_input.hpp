@@ -71,9 +71,7 @@ private:
     std::vector<KeyBinding> keys_;
     std::map<SDL_JoystickID, Pad> pads_;
     PointerView view_;
-    HeldControl stylus_;
-    std::uint16_t touch_x_ = 0;
-    std::uint16_t touch_y_ = 0;
+    HeldStylus stylus_;
 };
 
 }  // namespace platform

@@ -77,12 +77,7 @@ InputSample PageInput::sample()
         if (keys_[i].down()) sample.keys |= key_buttons[i];
         keys_[i].sampled();
     }
-    if (stylus_.down()) {
-        sample.keys |= KEY_TOUCH;
-        sample.touch_x = touch_x_;
-        sample.touch_y = touch_y_;
-    }
-    stylus_.sampled();
+    stylus_.sample_into(sample);
     return sample;
 }
 
@@ -95,9 +90,7 @@ void PageInput::press_stylus(int x, int y)
 
 void PageInput::move_stylus(int x, int y)
 {
-    if (!stylus_.held()) return;
-    touch_x_ = clamped(x, bottom_screen_left, bottom_screen_width);
-    touch_y_ = clamped(y, bottom_screen_top, screen_height);
+    stylus_.move_to(clamped(x, bottom_screen_left, bottom_screen_width), clamped(y, bottom_screen_top, screen_height));
 }
 
 void PageInput::set_key(int slot, bool down)

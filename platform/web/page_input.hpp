@@ -47,9 +47,7 @@ private:
     void set_key(int slot, bool down);
 
     std::array<HeldControl, page_key_names.size()> keys_{};
-    HeldControl stylus_;
-    std::uint16_t touch_x_ = 0;
-    std::uint16_t touch_y_ = 0;
+    HeldStylus stylus_;
 };
 
 }  // namespace platform

@@ -24,19 +24,8 @@ namespace {
 
 using platform::WindowHost;
 
-class WindowHostTest : public ::testing::Test {
+class WindowHostTest : public VirtualDisplayTest {
 protected:
-    static inline VirtualDisplay display;
-    static inline bool display_running = false;
-
-    static void SetUpTestSuite() { display_running = display.start(); }
-    static void TearDownTestSuite() { display.stop(); }
-
-    void SetUp() override
-    {
-        if (!display_running) GTEST_SKIP() << "Xvfb (Debian package xvfb) is not installed or did not start";
-    }
-
     std::vector<std::uint32_t> top_pixels = std::vector<std::uint32_t>(400 * 240, 0xC03020FF);
     std::vector<std::uint32_t> bottom_pixels = std::vector<std::uint32_t>(320 * 240, 0x2040C0FF);
     platform::Canvas top{top_pixels.data(), 400, 240};

@@ -101,17 +101,12 @@ std::vector<std::string> frame_names(const std::filesystem::path& folder)
     return {names.begin(), names.end()};
 }
 
-class WindowSessionTest : public ::testing::Test {
+class WindowSessionTest : public VirtualDisplayTest {
 protected:
-    static inline VirtualDisplay display;
-    static inline bool display_running = false;
-
-    static void SetUpTestSuite() { display_running = display.start(); }
-    static void TearDownTestSuite() { display.stop(); }
-
     void SetUp() override
     {
-        if (!display_running) GTEST_SKIP() << "Xvfb (Debian package xvfb) is not installed or did not start";
+        VirtualDisplayTest::SetUp();
+        if (IsSkipped()) return;
         if (access(xdotool_program, X_OK) != 0) GTEST_SKIP() << "xdotool (Debian package xdotool) is not installed";
         setenv("XDG_PICTURES_DIR", (scratch.path() / "pictures").c_str(), 1);
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the GL driver SDL loads keeps memory to the end

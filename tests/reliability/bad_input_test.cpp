@@ -14,7 +14,7 @@
 #include "child_process.hpp"
 #include "game_harness.hpp"
 #include "solving_script.hpp"
-#include "temp_folder.hpp"
+#include "scratch_folder.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr int solved_flag_of_picture_0 = 1;
 
 // Where a case runs: a card with progress on it, scripts beside it, a data home of its own.
 struct Place {
-    reliability::TempFolder root;
+    ScratchFolder root;
     fs::path card = root / "card";
     fs::path save_file = card / save_name;
     fs::path solve_script = root / "solve.txt";

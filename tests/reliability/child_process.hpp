@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_folder.hpp"
+#include "scratch_folder.hpp"
 
 namespace reliability {
 
@@ -35,7 +35,7 @@ public:
     ProcessEnd wait();
 
 private:
-    TempFolder output_;
+    ScratchFolder output_;
     pid_t pid_ = -1;
     bool waited_ = false;
     int status_ = 0;

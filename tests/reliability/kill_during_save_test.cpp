@@ -21,7 +21,7 @@
 #include "child_process.hpp"
 #include "game_harness.hpp"
 #include "solving_script.hpp"
-#include "temp_folder.hpp"
+#include "scratch_folder.hpp"
 
 namespace {
 
@@ -98,7 +98,7 @@ protected:
     Bytes progress_on_card() const { return testing_support::read_bytes(card_ / std::string(save_name)); }
 
     static constexpr std::uint64_t seed = 31337;
-    reliability::TempFolder card_, scratch_;
+    ScratchFolder card_, scratch_;
     std::filesystem::path script_file_ = scratch_ / "solve.txt";
     Bytes old_progress_ = reliability::earlier_progress();
     reliability::SolvingScript script_;

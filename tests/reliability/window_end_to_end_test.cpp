@@ -4,9 +4,6 @@
 // script. Skipped without Xvfb, xdotool or import.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,7 +19,8 @@
 
 #include "child_process.hpp"
 #include "image/png_file.hpp"
-#include "temp_folder.hpp"
+#include "scratch_folder.hpp"
+#include "virtual_display.hpp"
 
 namespace {
 
@@ -38,44 +36,6 @@ std::optional<fs::path> on_path(const std::string& program)
         if (!folder.empty() && access((fs::path(folder) / program).c_str(), X_OK) == 0) return fs::path(folder) / program;
     return std::nullopt;
 }
-
-// An Xvfb of our own, on the display number it picks; it goes when the test process goes.
-class VirtualDisplay {
-public:
-    explicit VirtualDisplay(const fs::path& xvfb)
-    {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        server_ = fork();
-        if (server_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number_ += c;
-        close(fds[0]);
-    }
-    ~VirtualDisplay()
-    {
-        if (server_ <= 0) return;
-        kill(server_, SIGTERM);
-        waitpid(server_, nullptr, 0);
-    }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    bool running() const { return server_ > 0 && !number_.empty(); }
-    std::string name() const { return ":" + number_; }
-
-private:
-    pid_t server_ = -1;
-    std::string number_;
-};
 
 // One step of the session: what xdotool does in the window, the same as script lines, and
 // the headless frame the window must show once the step has been taken in.
@@ -138,9 +98,8 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "import", "timeout"}) {
             if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed (Debian packages xvfb, xdotool, imagemagick)";
         }
-        display_.emplace(*on_path("Xvfb"));
-        if (!display_->running()) GTEST_SKIP() << "Xvfb did not start";
-        environment_ = {"DISPLAY=" + display_->name(), "SDL_VIDEODRIVER=x11",
+        if (!display_.start()) GTEST_SKIP() << "Xvfb did not start";
+        environment_ = {"DISPLAY=" + display_.name(), "SDL_VIDEODRIVER=x11",
                         "XDG_CONFIG_HOME=" + (place_ / "config").string(), "HOME=" + (place_ / "home").string(),
                         // SDL's video drivers keep memory to the end in sanitizer builds.
                         "ASAN_OPTIONS=detect_leaks=0"};
@@ -166,8 +125,8 @@ protected:
         }
     }
 
-    std::optional<VirtualDisplay> display_;
-    reliability::TempFolder place_;
+    VirtualDisplay display_;
+    ScratchFolder place_;
     std::vector<std::string> environment_;
 };
 

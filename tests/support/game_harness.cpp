@@ -77,17 +77,11 @@ platform::InputSample touch(int x, int y, std::uint32_t held) {
 
 platform::InputSample keys(std::uint32_t held) { return {held, 0, 0}; }
 
-static std::filesystem::path make_temp_folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tesseravoltix-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    return pattern;
-}
-
-GameHarness::GameHarness() : sdmc_(make_temp_folder()) {
+GameHarness::GameHarness() {
     reset_game_state();
     platform::reset_hid();
     platform::clear_file_faults();
-    platform::set_sdmc_root(sdmc_);
+    platform::set_sdmc_root(sdmc_.path());
     platform::install_host(&host_);
 }
 
@@ -96,8 +90,6 @@ GameHarness::~GameHarness() {
     platform::install_host(nullptr);
     platform::clear_file_faults();
     platform::release_clock();
-    std::error_code ignored;
-    std::filesystem::remove_all(sdmc_, ignored);
 }
 
 void GameHarness::start(std::uint32_t seed) {

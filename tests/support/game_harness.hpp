@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/canvas.hpp"
+#include "scratch_folder.hpp"
 #include "system/host.hpp"
 
 namespace testing_support {
@@ -48,7 +49,7 @@ public:
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
-    const std::filesystem::path& sdmc() const { return sdmc_; }
+    const std::filesystem::path& sdmc() const { return sdmc_.path(); }
     std::filesystem::path save_file() const { return sdmc_ / "TESSERAVOLTIX_2DS.sav"; }
 
     // The start-up of the game's main, in its order, with the clock reading `seed`.
@@ -70,7 +71,7 @@ public:
     QueueHost& host() { return host_; }
 
 private:
-    std::filesystem::path sdmc_;
+    ScratchFolder sdmc_;
     QueueHost host_;
     bool started_ = false;
 };

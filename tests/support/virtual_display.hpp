@@ -1,6 +1,8 @@
 // A virtual X server (Xvfb) for window tests, on a display number it picks itself; DISPLAY and
-// SDL_VIDEODRIVER point at it once it runs.
+// SDL_VIDEODRIVER point at it once it runs, and it goes with the test process.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -13,6 +15,11 @@
 class VirtualDisplay {
 public:
     static constexpr const char* program = "/usr/bin/Xvfb";
+
+    VirtualDisplay() = default;
+    ~VirtualDisplay() { stop(); }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
     bool start()
     {
@@ -35,7 +42,8 @@ public:
         while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
         if (server_ < 0 || number.empty()) return false;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
+        name_ = ":" + number;
+        setenv("DISPLAY", name_.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         return true;
     }
@@ -47,6 +55,26 @@ public:
         server_ = -1;
     }
 
+    // The DISPLAY value, ":N", once it runs.
+    const std::string& name() const { return name_; }
+
 private:
     pid_t server_ = -1;
+    std::string name_;
+};
+
+// A test suite whose tests share one virtual display; each test skips when Xvfb cannot start.
+class VirtualDisplayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { display_running_ = display_.start(); }
+    static void TearDownTestSuite() { display_.stop(); }
+
+    void SetUp() override
+    {
+        if (!display_running_) GTEST_SKIP() << "Xvfb (Debian package xvfb) is not installed or did not start";
+    }
+
+private:
+    static inline VirtualDisplay display_;
+    static inline bool display_running_ = false;
 };

@@ -7,13 +7,14 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 class ScratchFolder {
 public:
     ScratchFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "tesseravoltix-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
         path_ = pattern;
     }
     ~ScratchFolder()
@@ -25,6 +26,7 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
     std::string read(const std::filesystem::path& name) const
     {
