@@ -4,15 +4,14 @@
 #include <system_error>
 
 #include "host/host_error.hpp"
+#include "system/folder.hpp"
 
 namespace platform {
 
 void make_dump_folder(const std::filesystem::path& folder)
 {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (std::filesystem::is_directory(folder)) return;
-    if (!error) error = std::make_error_code(std::errc::not_a_directory);
+    const std::error_code error = make_folder(folder);
+    if (!error) return;
     throw HostError("cannot make the dump folder " + folder.string() + ": " + error.message());
 }
 

@@ -8,6 +8,7 @@
 
 #include "host/canvas_png.hpp"
 #include "host/host_error.hpp"
+#include "system/folder.hpp"
 
 namespace platform {
 namespace {
@@ -21,12 +22,10 @@ std::filesystem::path numbered(const std::filesystem::path& folder, std::string_
     return folder / (name + ".png");
 }
 
-void make_folder(const std::filesystem::path& folder)
+void make_screenshot_folder(const std::filesystem::path& folder)
 {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (std::filesystem::is_directory(folder)) return;
-    if (!error) error = std::make_error_code(std::errc::not_a_directory);
+    const std::error_code error = make_folder(folder);
+    if (!error) return;
     throw HostError("cannot make the screenshot folder " + folder.string() + ": " + error.message());
 }
 
@@ -56,7 +55,7 @@ std::filesystem::path claim_screenshot_file(const std::filesystem::path& folder,
 std::filesystem::path save_screenshot(const std::filesystem::path& folder, const Canvas& handheld, std::time_t when,
                                       RgbaImage& scratch)
 {
-    make_folder(folder);
+    make_screenshot_folder(folder);
     std::tm local_time{};
     localtime_r(&when, &local_time);
     const auto file = claim_screenshot_file(folder, screenshot_stem(local_time));

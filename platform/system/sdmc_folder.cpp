@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "system/folder.hpp"
+
 namespace platform {
 namespace {
 
@@ -27,10 +29,8 @@ std::filesystem::path default_sdmc_folder()
 
 void prepare_sdmc_folder(const std::filesystem::path& folder)
 {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (std::filesystem::is_directory(folder)) return;
-    if (!error) error = std::make_error_code(std::errc::not_a_directory);
+    const std::error_code error = make_folder(folder);
+    if (!error) return;
     throw SdmcFolderError("cannot use " + folder.string() + " as the SD folder: " + error.message());
 }
 

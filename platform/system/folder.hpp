@@ -1,0 +1,13 @@
+// Making a folder ready: the SD folder, the dump folder, the screenshot folder.
+#pragma once
+
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+// Creates the folder and its parents when missing. No error when it is a folder afterwards;
+// otherwise why not (not_a_directory when a file stands in its place).
+std::error_code make_folder(const std::filesystem::path& folder);
+
+}  // namespace platform
