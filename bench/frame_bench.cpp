@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "host/headless_host.hpp"
+#include "headless/headless_host.hpp"
 #include "reference_renderers.hpp"
 #include "scenes.hpp"
 #include "system/host.hpp"

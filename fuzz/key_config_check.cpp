@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "host/key_config.hpp"
+#include "window/key_config.hpp"
 
 namespace fuzz {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "host/decimal.hpp"
-#include "host/key_guide.hpp"
+#include "window/key_guide.hpp"
 
 namespace platform {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/frame_list.hpp"
-#include "host/screen_layout.hpp"
+#include "window/screen_layout.hpp"
 
 namespace platform {
 

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "3ds.h"
-#include "host/headless_host.hpp"
+#include "headless/headless_host.hpp"
 #include "host/input_script.hpp"
 #include "host/options.hpp"
-#include "host/user_folders.hpp"
-#include "host/window_host.hpp"
+#include "window/user_folders.hpp"
+#include "window/window_host.hpp"
 #include "render/screens.hpp"
 #include "system/clock.hpp"
 #include "system/hid.hpp"

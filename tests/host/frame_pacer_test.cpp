@@ -1,7 +1,7 @@
 // The window's frame schedule, on a made-up counter: steady starts, no drift, no hurrying.
 #include <gtest/gtest.h>
 
-#include "host/frame_pacer.hpp"
+#include "window/frame_pacer.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "3ds.h"
-#include "host/gamepad_mapping.hpp"
+#include "window/gamepad_mapping.hpp"
 
 namespace {
 

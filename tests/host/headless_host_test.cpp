@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "3ds.h"
-#include "host/headless_host.hpp"
+#include "headless/headless_host.hpp"
 #include "scratch_folder.hpp"
 
 namespace {

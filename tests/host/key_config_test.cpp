@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "host/key_config.hpp"
+#include "window/key_config.hpp"
 #include "scratch_folder.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game_harness.hpp"
-#include "host/headless_host.hpp"
+#include "headless/headless_host.hpp"
 #include "host/input_script.hpp"
 #include "host/options.hpp"
 #include "host/start_up.hpp"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "host/screen_layout.hpp"
+#include "window/screen_layout.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/host_error.hpp"
-#include "host/screenshot.hpp"
+#include "window/screenshot.hpp"
 #include "scratch_folder.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "3ds.h"
 #include "host/host_error.hpp"
 #include "host/input_script.hpp"
-#include "host/session_recorder.hpp"
+#include "window/session_recorder.hpp"
 #include "scratch_folder.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // Where keys.ini and screenshots go, from the XDG variables, user-dirs.dirs and the home folder.
 #include <gtest/gtest.h>
 
-#include "host/user_folders.hpp"
+#include "window/user_folders.hpp"
 #include "scratch_folder.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "3ds.h"
 #include "host/input_script.hpp"
-#include "host/window_host.hpp"
+#include "window/window_host.hpp"
 #include "scratch_folder.hpp"
 #include "virtual_display.hpp"
 

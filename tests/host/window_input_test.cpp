@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "3ds.h"
-#include "host/window_input.hpp"
+#include "window/window_input.hpp"
 
 namespace {
 

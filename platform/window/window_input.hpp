@@ -12,10 +12,10 @@
 #include <map>
 #include <vector>
 
-#include "host/gamepad_mapping.hpp"
+#include "window/gamepad_mapping.hpp"
 #include "host/held_control.hpp"
-#include "host/key_config.hpp"
-#include "host/screen_layout.hpp"
+#include "window/key_config.hpp"
+#include "window/screen_layout.hpp"
 #include "system/host.hpp"
 
 namespace platform {

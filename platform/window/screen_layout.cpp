@@ -1,5 +1,5 @@
 // The layouts' geometry: each screen's spot at 1x, fitted into the window, and the way back.
-#include "host/screen_layout.hpp"
+#include "window/screen_layout.hpp"
 
 #include <algorithm>
 #include <array>

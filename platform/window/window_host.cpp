@@ -1,6 +1,6 @@
 // The window host: SDL's video, events and the window's own keys, pacing, pausing and the sleep
 // while minimised, screenshots, the recording and the frame dump.
-#include "host/window_host.hpp"
+#include "window/window_host.hpp"
 
 #include "host/dump_folder.hpp"
 
@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "host/canvas_png.hpp"
-#include "host/headless_host.hpp"
-#include "host/screenshot.hpp"
+#include "headless/headless_host.hpp"
+#include "window/screenshot.hpp"
 
 namespace platform {
 namespace {

@@ -1,9 +1,9 @@
 // The guide's rows, made from the key config, the hotkey table and the gamepad layout.
-#include "host/key_guide.hpp"
+#include "window/key_guide.hpp"
 
 #include <array>
 
-#include "host/hotkeys.hpp"
+#include "window/hotkeys.hpp"
 
 namespace platform {
 namespace {

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-#include "host/gamepad_mapping.hpp"
+#include "window/gamepad_mapping.hpp"
 
 namespace platform {
 

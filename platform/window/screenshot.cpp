@@ -1,5 +1,5 @@
 // Naming, claiming and writing screenshot files.
-#include "host/screenshot.hpp"
+#include "window/screenshot.hpp"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The headless host: passes counted against the limit and the script, frames composed and dumped.
-#include "host/headless_host.hpp"
+#include "headless/headless_host.hpp"
 
 #include <cstdio>
 

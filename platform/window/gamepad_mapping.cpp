@@ -1,5 +1,5 @@
 // The gamepad table: SDL's buttons by position or label, the stick's dead zone, the triggers.
-#include "host/gamepad_mapping.hpp"
+#include "window/gamepad_mapping.hpp"
 
 #include "3ds.h"
 

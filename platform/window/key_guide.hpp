@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/key_config.hpp"
+#include "window/key_config.hpp"
 
 namespace platform {
 

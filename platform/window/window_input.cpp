@@ -1,5 +1,5 @@
 // Turning SDL's keyboard, mouse, gamepad and focus events into the buttons and the stylus.
-#include "host/window_input.hpp"
+#include "window/window_input.hpp"
 
 #include "3ds.h"
 

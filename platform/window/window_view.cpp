@@ -1,5 +1,5 @@
 // Drawing the screens into their places, the overlay, fullscreen and the window's size.
-#include "host/window_view.hpp"
+#include "window/window_view.hpp"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Collecting the passes' samples and writing them with the input script writer.
-#include "host/session_recorder.hpp"
+#include "window/session_recorder.hpp"
 
 #include <cerrno>
 #include <cstring>

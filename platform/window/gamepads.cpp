@@ -1,5 +1,5 @@
 // Opening and closing SDL game controllers, reading mapping files, telling the player what was found.
-#include "host/gamepads.hpp"
+#include "window/gamepads.hpp"
 
 #include <system_error>
 

@@ -1,5 +1,5 @@
 // The table of the window's own keys and how a key event becomes one of its actions.
-#include "host/hotkeys.hpp"
+#include "window/hotkeys.hpp"
 
 #include <array>
 

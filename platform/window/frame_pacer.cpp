@@ -1,5 +1,5 @@
 // The frame schedule: pass n starts at schedule start + n / fps seconds.
-#include "host/frame_pacer.hpp"
+#include "window/frame_pacer.hpp"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // The XDG rules for the config, data and pictures folders, and reading user-dirs.dirs.
-#include "host/user_folders.hpp"
+#include "window/user_folders.hpp"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,5 +1,5 @@
 // Reading and writing keys.ini: the buttons' names, key names, line by line.
-#include "host/key_config.hpp"
+#include "window/key_config.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "3ds.h"
-#include "host/hotkeys.hpp"
+#include "window/hotkeys.hpp"
 
 namespace platform {
 namespace {

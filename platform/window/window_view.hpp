@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "host/screen_layout.hpp"
-#include "host/window_input.hpp"
+#include "window/screen_layout.hpp"
+#include "window/window_input.hpp"
 #include "render/canvas.hpp"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "host/key_config.hpp"
+#include "window/key_config.hpp"
 #include "render/canvas.hpp"
 #include "sftd.h"
 

@@ -11,19 +11,19 @@
 #include <span>
 #include <vector>
 
-#include "host/frame_pacer.hpp"
-#include "host/gamepads.hpp"
+#include "window/frame_pacer.hpp"
+#include "window/gamepads.hpp"
 #include "host/handheld_canvas.hpp"
 #include "host/host_error.hpp"
-#include "host/hotkeys.hpp"
-#include "host/key_config.hpp"
+#include "window/hotkeys.hpp"
+#include "window/key_config.hpp"
 #include "host/no_display_error.hpp"
 #include "host/run_plan.hpp"
-#include "host/screen_layout.hpp"
-#include "host/session_recorder.hpp"
-#include "host/window_input.hpp"
-#include "host/window_overlay.hpp"
-#include "host/window_view.hpp"
+#include "window/screen_layout.hpp"
+#include "window/session_recorder.hpp"
+#include "window/window_input.hpp"
+#include "window/window_overlay.hpp"
+#include "window/window_view.hpp"
 #include "image/png_file.hpp"
 #include "system/host.hpp"
 

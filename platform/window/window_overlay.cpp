@@ -1,10 +1,10 @@
 // Laying out the guide and the PAUSED hint on the overlay canvas.
-#include "host/window_overlay.hpp"
+#include "window/window_overlay.hpp"
 
 #include <string>
 
-#include "host/key_guide.hpp"
-#include "host/window_view.hpp"
+#include "window/key_guide.hpp"
+#include "window/window_view.hpp"
 #include "text/text.hpp"
 
 namespace platform {
