@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "host/frame_dump.hpp"
 #include "host/frame_list.hpp"
 #include "host/headless_canvas.hpp"
 #include "host/host_error.hpp"
 #include "host/run_plan.hpp"
-#include "image/png_file.hpp"
 #include "system/host.hpp"
 
 namespace platform {
@@ -43,23 +43,15 @@ public:
     const Canvas& last_frame() const { return handheld_.canvas(); }
     void set_frame_observer(FrameObserver observer) { observer_ = std::move(observer); }
     // Why the run stopped early: a frame that could not be written. The run ends at the next pass.
-    const std::optional<std::string>& failure() const { return failure_; }
+    std::optional<std::string> failure() const override;
 
 private:
-    void dump_frame();
-
     RunPlan plan_;
-    std::optional<std::filesystem::path> dump_folder_;
-    FrameList dump_frames_;
+    std::optional<FrameDump> dump_;
     bool draw_frames_;
     HeadlessCanvas handheld_;
-    RgbaImage dump_image_;
     FrameObserver observer_;
     std::uint64_t frames_presented_ = 0;
-    std::optional<std::string> failure_;
 };
-
-// "frame-000012.png" for pass 12.
-std::string dump_file_name(std::uint64_t pass);
 
 }  // namespace platform

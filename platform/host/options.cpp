@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "host/decimal.hpp"
-#include "window/key_guide.hpp"
 
 namespace platform {
 namespace {
@@ -192,7 +191,7 @@ std::string usage_text()
            "Try '" + program_name + " --help' for every option.\n";
 }
 
-std::string help_text()
+std::string help_text(std::string_view window_help)
 {
     return std::string("Usage: ") + program_name + " [options]\n" +
 R"(Plays TESSERAVOLTIX in a window: the top screen above, the touch screen below.
@@ -235,10 +234,7 @@ Keys: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT, in any
 '#' starts a comment; a line with only a comment is no frame. "seed N" before the first
 frame fixes the clock as --seed N does (--seed wins).
 
-)" + std::string("Window keys (keys.ini in the config folder changes the keyboard's):\n") +
-           key_guide_text(default_key_config()) + R"(
-Screenshots (F12): $XDG_PICTURES_DIR/tesseravoltix, or $XDG_DATA_HOME/tesseravoltix/screenshots.
-
+)" + std::string(window_help) + R"(
 Exit status: 0 done, 1 failure (for example a frame that cannot be written),
 2 usage error (options, input script, SD folder, no display).
 )";

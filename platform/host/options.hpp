@@ -7,9 +7,10 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "host/frame_list.hpp"
-#include "window/screen_layout.hpp"
+#include "host/layout_choice.hpp"
 
 namespace platform {
 
@@ -51,7 +52,8 @@ Options parse_options(std::span<const char* const> arguments);
 
 // Two lines: the synopsis and where to find the rest.
 std::string usage_text();
-// Every option with what it does and its default, and the input script in brief.
-std::string help_text();
+// Every option with what it does and its default, the input script in brief, and `window_help`
+// (the window's keys, from WindowKind::help; empty in a build without a window).
+std::string help_text(std::string_view window_help = {});
 
 }  // namespace platform

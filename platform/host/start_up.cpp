@@ -9,9 +9,7 @@
 #include "3ds.h"
 #include "headless/headless_host.hpp"
 #include "host/input_script.hpp"
-#include "host/options.hpp"
-#include "window/user_folders.hpp"
-#include "window/window_host.hpp"
+#include "host/no_display_error.hpp"
 #include "render/screens.hpp"
 #include "system/clock.hpp"
 #include "system/hid.hpp"
@@ -76,27 +74,8 @@ std::optional<std::uint64_t> clock_seed(const Options& options, const std::optio
     return std::nullopt;
 }
 
-WindowSettings window_settings(const Options& options, const std::optional<InputScript>& script,
-                               std::optional<std::uint64_t> seed, std::ostream& err,
-                               std::span<const unsigned char> overlay_font)
-{
-    const auto folders = FolderEnvironment::of_this_process();
-    WindowSettings settings{options.scale, options.fps, options.frames, script_frames(script)};
-    settings.layout = options.layout;
-    settings.fullscreen = options.fullscreen;
-    settings.pause_on_focus_loss = options.pause_on_focus_loss;
-    settings.config_folder = options.config_dir ? options.config_dir : default_config_folder(folders);
-    settings.screenshot_folder = default_screenshot_folder(folders);
-    settings.record_file = options.record;
-    settings.record_seed = seed.value_or(0);
-    settings.dump_folder = options.window_dump;
-    settings.overlay_font = overlay_font;
-    settings.messages = &err;
-    return settings;
-}
-
 std::unique_ptr<Host> make_host(const Options& options, const std::optional<InputScript>& script,
-                                std::optional<std::uint64_t> seed, std::ostream& err,
+                                std::optional<std::uint64_t> seed, std::ostream& err, const WindowKind* window,
                                 std::span<const unsigned char> overlay_font)
 {
     if (options.headless) {
@@ -104,8 +83,13 @@ std::unique_ptr<Host> make_host(const Options& options, const std::optional<Inpu
             HeadlessSettings{options.frames, script_frames(script), options.dump, options.dump_frames,
                              !options.no_draw});
     }
+    if (window == nullptr) {
+        throw StartError{std::string("this build has no window.\nTo play without one: ") + program_name +
+                             " --headless --input FILE [--dump DIR] (or --frames N instead of --input)",
+                         exit_usage};
+    }
     try {
-        return std::make_unique<WindowHost>(window_settings(options, script, seed, err, overlay_font));
+        return window->open(WindowRun{options, script_frames(script), seed.value_or(0), err, overlay_font});
     } catch (const NoDisplayError& error) {
         throw StartError{std::string("no display to open a window on (") + error.what() +
                              ").\nTo play without a window: " + program_name +
@@ -144,33 +128,23 @@ public:
     DrawingSetting& operator=(const DrawingSetting&) = delete;
 };
 
-// The window's --record file and a frame it could not dump.
-int finish_window(WindowHost& window, int status, std::ostream& err)
-{
-    window.save_recording();
-    if (!window.failure()) return status;
-    err << program_name << ": " << *window.failure() << '\n';
-    return exit_failure;
-}
-
-int run_game(const Options& options, GameMain game_main, std::ostream& err,
+int run_game(const Options& options, GameMain game_main, std::ostream& err, const WindowKind* window,
              std::span<const unsigned char> overlay_font)
 {
     const auto script = read_script(options);
     const auto sdmc_folder = ready_sdmc_folder(options);
     ready_record_file(options);
     const auto seed = clock_seed(options, script);
-    const auto host = make_host(options, script, seed, err, overlay_font);
+    const auto host = make_host(options, script, seed, err, window, overlay_font);
     int status = 0;
     {
         DrawingSetting drawing(!options.no_draw);
         RunningServices services(sdmc_folder, seed, *host);
         status = game_main();
     }
-    if (auto* window = dynamic_cast<WindowHost*>(host.get())) return finish_window(*window, status, err);
-    const auto* headless = dynamic_cast<const HeadlessHost*>(host.get());
-    if (headless && headless->failure()) {
-        err << program_name << ": " << *headless->failure() << '\n';
+    host->finish();
+    if (const auto failure = host->failure()) {
+        err << program_name << ": " << *failure << '\n';
         return exit_failure;
     }
     return status;
@@ -179,7 +153,8 @@ int run_game(const Options& options, GameMain game_main, std::ostream& err,
 }  // namespace
 
 int start_handheld(std::span<const char* const> arguments, GameMain game_main, std::string_view version,
-                   std::ostream& out, std::ostream& err, std::span<const unsigned char> overlay_font)
+                   std::ostream& out, std::ostream& err, const WindowKind* window,
+                   std::span<const unsigned char> overlay_font)
 {
     Options options;
     try {
@@ -189,7 +164,7 @@ int start_handheld(std::span<const char* const> arguments, GameMain game_main, s
         return exit_usage;
     }
     if (options.show_help) {
-        out << help_text();
+        out << help_text(window ? window->help() : std::string());
         return 0;
     }
     if (options.show_version) {
@@ -197,7 +172,7 @@ int start_handheld(std::span<const char* const> arguments, GameMain game_main, s
         return 0;
     }
     try {
-        return run_game(options, game_main, err, overlay_font);
+        return run_game(options, game_main, err, window, overlay_font);
     } catch (const StartError& error) {
         err << program_name << ": " << error.message << '\n';
         return error.status;

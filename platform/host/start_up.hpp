@@ -1,9 +1,17 @@
 // What the handheld's start-up code does around the game's main: options, SD folder, clock, host.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "host/options.hpp"
+#include "system/host.hpp"
 
 namespace platform {
 
@@ -13,11 +21,30 @@ using GameMain = int (*)();
 inline constexpr int exit_failure = 1;
 inline constexpr int exit_usage = 2;
 
+// What start-up hands the window when a run opens one.
+struct WindowRun {
+    const Options& options;
+    std::optional<std::vector<InputSample>> script_frames;  // the input script's, when --input is given
+    std::uint64_t record_seed;                              // the clock's fixed reading, for --record
+    std::ostream& messages;                                 // notes for the player
+    std::span<const unsigned char> overlay_font;            // TrueType bytes for its help and PAUSED
+};
+
+// The window as start-up sees it. A build without a window has none, and then only --headless runs.
+struct WindowKind {
+    // Opens the window; throws NoDisplayError without a display, HostError when it cannot draw.
+    std::unique_ptr<Host> (*open)(const WindowRun& run);
+    // The window's keys and screenshot folder, as --help lists them.
+    std::string (*help)();
+};
+
 // Reads the command line (without the program name), readies the SD folder, the clock and the
 // host, runs `game_main`, and stops the services when it returns. Returns the exit status: the
 // game's own, 1 when a frame could not be written or something failed, 2 for usage errors.
-// `overlay_font` (TrueType bytes that outlive the run) draws the window's help and PAUSED hint.
+// `window` (none: --headless only) opens the window; `overlay_font` (TrueType bytes that outlive
+// the run) draws the window's help and PAUSED hint.
 int start_handheld(std::span<const char* const> arguments, GameMain game_main, std::string_view version,
-                   std::ostream& out, std::ostream& err, std::span<const unsigned char> overlay_font = {});
+                   std::ostream& out, std::ostream& err, const WindowKind* window = nullptr,
+                   std::span<const unsigned char> overlay_font = {});
 
 }  // namespace platform

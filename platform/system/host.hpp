@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "render/canvas.hpp"
 
@@ -26,6 +28,11 @@ public:
     virtual InputSample sample_input() = 0;
     // sf2d_swapbuffers(): the stored images of both screens (400 x 240 and 320 x 240).
     virtual void present(const Canvas& top, const Canvas& bottom) = 0;
+    // After the game has returned: writes what the host keeps of the run (the window's
+    // recording); throws HostError when it cannot.
+    virtual void finish() {}
+    // Why the run stopped early (a frame that could not be written); none when it did not.
+    virtual std::optional<std::string> failure() const { return std::nullopt; }
 };
 
 // The host the services talk to; none installed means a host that never runs a frame.

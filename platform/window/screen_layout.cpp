@@ -101,11 +101,6 @@ bool usable(const std::optional<PixelRect>& screen)
     return screen && screen->width > 0 && screen->height > 0;
 }
 
-constexpr std::array<std::pair<LayoutKind, std::string_view>, 3> layout_names{{
-    {LayoutKind::stacked, "stacked"},
-    {LayoutKind::side_by_side, "side"},
-    {LayoutKind::bottom_only, "bottom"},
-}};
 
 }  // namespace
 
@@ -156,35 +151,6 @@ TouchPoint window_units_to_pixels(TouchPoint units, PixelSize window_units, Pixe
     if (empty(window_units) || empty(output_pixels)) return units;
     return {scaled(units.x, window_units.width, output_pixels.width),
             scaled(units.y, window_units.height, output_pixels.height)};
-}
-
-LayoutKind next_layout(LayoutKind kind)
-{
-    switch (kind) {
-    case LayoutKind::stacked:
-        return LayoutKind::side_by_side;
-    case LayoutKind::side_by_side:
-        return LayoutKind::bottom_only;
-    case LayoutKind::bottom_only:
-    default:
-        return LayoutKind::stacked;
-    }
-}
-
-std::string_view layout_name(LayoutKind kind)
-{
-    for (const auto& [each, name] : layout_names) {
-        if (each == kind) return name;
-    }
-    return "stacked";
-}
-
-std::optional<LayoutKind> layout_from_name(std::string_view name)
-{
-    for (const auto& [kind, each] : layout_names) {
-        if (each == name) return kind;
-    }
-    return std::nullopt;
 }
 
 }  // namespace platform

@@ -3,19 +3,10 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
+
+#include "host/layout_choice.hpp"
 
 namespace platform {
-
-enum class LayoutKind { stacked, side_by_side, bottom_only };
-
-struct LayoutChoice {
-    LayoutKind kind = LayoutKind::stacked;
-    bool swapped = false;        // the screens trade places (bottom only then shows the top screen)
-    bool whole_scale = true;     // scale by whole numbers only (below 1x the picture still shrinks)
-
-    friend bool operator==(const LayoutChoice&, const LayoutChoice&) = default;
-};
 
 struct PixelSize {
     int width = 0;
@@ -72,11 +63,5 @@ std::optional<TouchPoint> clamped_touch(const ScreenPlacement& placement, int x,
 // A position in window units (as mouse events give it) in the renderer's pixels, which differ on
 // high-density displays.
 TouchPoint window_units_to_pixels(TouchPoint units, PixelSize window_units, PixelSize output_pixels);
-
-// stacked -> side by side -> bottom only -> stacked.
-LayoutKind next_layout(LayoutKind kind);
-// "stacked", "side", "bottom".
-std::string_view layout_name(LayoutKind kind);
-std::optional<LayoutKind> layout_from_name(std::string_view name);
 
 }  // namespace platform

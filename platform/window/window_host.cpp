@@ -2,15 +2,11 @@
 // while minimised, screenshots, the recording and the frame dump.
 #include "window/window_host.hpp"
 
-#include "host/dump_folder.hpp"
-
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <system_error>
 
-#include "host/canvas_png.hpp"
-#include "headless/headless_host.hpp"
 #include "window/screenshot.hpp"
 
 namespace platform {
@@ -61,10 +57,9 @@ WindowHost::WindowHost(const WindowSettings& settings)
       plan_(settings.frame_limit, settings.script_frames),
       pacer_(SDL_GetPerformanceFrequency(), settings.fps),
       screenshot_folder_(settings.screenshot_folder),
-      dump_folder_(settings.dump_folder),
       pause_on_focus_loss_(settings.pause_on_focus_loss)
 {
-    if (dump_folder_) make_dump_folder(*dump_folder_);
+    if (settings.dump_folder) dump_.emplace(*settings.dump_folder);
     if (settings.record_file) recorder_.emplace(*settings.record_file, settings.record_seed);
     for (const OpenedPad& pad : pads_.open_all()) input_.add_pad(pad.id, pad.face);
     input_.set_view(view_.pointer_view());
@@ -82,7 +77,7 @@ WindowHost::~WindowHost()
 
 bool WindowHost::keep_running()
 {
-    if (closed_ || failure_ || !plan_.start_next_pass()) return false;
+    if (closed_ || failure() || !plan_.start_next_pass()) return false;
     wait_for_next_pass();
     handle_pending_events();
     if (stopped() && !closed_) wait_while_stopped();
@@ -102,7 +97,7 @@ void WindowHost::present(const Canvas& top, const Canvas& bottom)
 {
     handheld_.compose(top, bottom);
     last_presented_pass_ = plan_.pass();
-    if (dump_folder_ && !failure_) dump_frame();
+    if (dump_) dump_->write(plan_.pass(), handheld_.canvas());
     view_.show(handheld_.canvas());
 }
 
@@ -275,14 +270,10 @@ void WindowHost::refresh_overlay()
     view_.redraw();
 }
 
-void WindowHost::dump_frame()
+std::optional<std::string> WindowHost::failure() const
 {
-    const auto file = *dump_folder_ / dump_file_name(plan_.pass());
-    try {
-        write_canvas_png(file, handheld_.canvas(), png_scratch_);
-    } catch (const PngError& error) {
-        failure_ = "cannot write the frame " + file.string() + ": " + error.what();
-    }
+    if (!dump_) return std::nullopt;
+    return dump_->failure();
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 
 #include "window/frame_pacer.hpp"
 #include "window/gamepads.hpp"
+#include "host/frame_dump.hpp"
 #include "host/handheld_canvas.hpp"
 #include "host/host_error.hpp"
 #include "window/hotkeys.hpp"
@@ -64,9 +65,10 @@ public:
     void present(const Canvas& top, const Canvas& bottom) override;
 
     // Writes the --record file; throws HostError when it cannot.
+    void finish() override { save_recording(); }
     void save_recording();
     // A frame that could not be dumped (the run ended at the next pass).
-    const std::optional<std::string>& failure() const { return failure_; }
+    std::optional<std::string> failure() const override;
 
     bool paused() const { return paused_by_key_ || paused_by_focus_; }
     bool help_shown() const { return help_shown_; }
@@ -94,7 +96,6 @@ private:
     void change_layout(const LayoutChoice& layout);
     void take_screenshot();
     void refresh_overlay();
-    void dump_frame();
     bool stopped() const { return minimised_ || paused(); }
 
     std::ostream& messages_;
@@ -109,9 +110,8 @@ private:
     HandheldCanvas handheld_;
     std::optional<SessionRecorder> recorder_;
     std::optional<std::filesystem::path> screenshot_folder_;
-    std::optional<std::filesystem::path> dump_folder_;
-    RgbaImage png_scratch_;
-    std::optional<std::string> failure_;
+    std::optional<FrameDump> dump_;
+    RgbaImage png_scratch_;  // for screenshots
     bool pause_on_focus_loss_ = false;
     bool closed_ = false;
     bool minimised_ = false;

@@ -9,6 +9,7 @@
 #include "3ds.h"
 #include "host/start_up.hpp"
 #include "image/png_file.hpp"
+#include "environment_change.hpp"
 #include "scratch_folder.hpp"
 #include "system/host.hpp"
 #include "system/sdmc.hpp"
@@ -175,26 +176,6 @@ TEST_F(StartUpTest, AFrameThatCannotBeWrittenFailsTheRun)
     EXPECT_NE(err.str().find("cannot make the dump folder"), std::string::npos) << err.str();
 }
 
-// Sets environment variables for one test and puts the old values back.
-class EnvironmentChange {
-public:
-    void set(const char* name, const char* value)
-    {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~EnvironmentChange()
-    {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            it->second ? setenv(it->first.c_str(), it->second->c_str(), 1) : unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 TEST_F(StartUpTest, DefaultSdFolderIsMadeInTheDataHome)
 {
     EnvironmentChange environment;
@@ -205,16 +186,15 @@ TEST_F(StartUpTest, DefaultSdFolderIsMadeInTheDataHome)
     EXPECT_EQ(scratch.read("data/tesseravoltix/sdmc/save.bin"), "s");
 }
 
-TEST_F(StartUpTest, WithoutADisplayTheWindowSaysHowToRunHeadless)
+TEST_F(StartUpTest, WithoutAWindowOnlyHeadlessRuns)
 {
-    EnvironmentChange environment;
-    environment.set("DISPLAY", nullptr);
-    environment.set("WAYLAND_DISPLAY", nullptr);
-    environment.set("SDL_VIDEODRIVER", nullptr);  // SDL would fall back to a driver that shows nothing
     EXPECT_EQ(start({"--frames", "1"}), 2);
-    EXPECT_NE(err.str().find("no display"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("no window"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("--headless --input FILE"), std::string::npos) << err.str();
     EXPECT_EQ(record.calls, 0);
+    out.str("");
+    EXPECT_EQ(start({"--help"}), 0);
+    EXPECT_EQ(out.str().find("Window keys"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/options.hpp"
+#include "window/window_kind.hpp"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(WindowOptions, UsageErrors)
 
 TEST(WindowOptions, HelpListsTheWindowsOptionsAndKeys)
 {
-    const std::string help = platform::help_text();
+    const std::string help = platform::help_text(platform::window_kind().help());
     for (const char* text : {"--layout NAME", "--swap", "--smooth-scale", "--fullscreen", "--pause-on-focus-loss",
                              "--config-dir DIR", "--record FILE", "F11, Alt+Enter", "F12", "Keypad 4 / Keypad 6",
                              "Return, Keypad Enter", "east (A on Nintendo pads)"}) {

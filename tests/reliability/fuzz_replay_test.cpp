@@ -11,8 +11,10 @@
 
 #include "game_harness.hpp"
 #include "input_script_check.hpp"
-#include "key_config_check.hpp"
 #include "progress_file_check.hpp"
+#ifdef TESSERAVOLTIX_WINDOW
+#include "key_config_check.hpp"
+#endif
 
 namespace {
 
@@ -48,10 +50,16 @@ TEST_P(FuzzReplay, EveryKeptInputPassesTheTargetsChecks)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
-                         ::testing::Values(FuzzTarget{"input_script", fuzz::input_script_problem},
-                                           FuzzTarget{"progress_file", fuzz::progress_file_problem},
-                                           FuzzTarget{"key_config", fuzz::key_config_problem}),
+// keys.ini belongs to the window, so a build without one has no key_config target.
+const FuzzTarget fuzz_targets[] = {
+    {"input_script", fuzz::input_script_problem},
+    {"progress_file", fuzz::progress_file_problem},
+#ifdef TESSERAVOLTIX_WINDOW
+    {"key_config", fuzz::key_config_problem},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(fuzz_targets),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -87,7 +87,7 @@ public:
     platform::InputSample sample_input() override { return player_.next(); }
     void present(const platform::Canvas&, const platform::Canvas&) override {}
 
-    const std::string& failure() const { return failure_; }
+    const std::string& broken_rule() const { return failure_; }
     std::uint64_t frames_run() const { return pass_; }
     const Coverage& coverage() const { return coverage_; }
     int solves_started() const { return player_.solves_started(); }
@@ -178,7 +178,7 @@ TEST(Soak, RandomPlayKeepsTheStateRulesAndGivesBackItsMemory)
 
     const std::string replay = " (replay: make soak FRAMES=" + std::to_string(settings.frames) +
                                " SEED=" + std::to_string(settings.seed) + ")";
-    ASSERT_EQ(soak.failure(), "") << replay;
+    ASSERT_EQ(soak.broken_rule(), "") << replay;
     EXPECT_EQ(soak.frames_run(), settings.frames);
 
     EXPECT_EQ(after.live_blocks, before.live_blocks) << "blocks still allocated after the game's shutdown" << replay;

@@ -1,0 +1,36 @@
+// Frames written as FOLDER/frame-NNNNNN.png, named by their pass: --dump in the headless host,
+// --dump-window in the window.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/frame_list.hpp"
+#include "image/png_file.hpp"
+#include "render/canvas.hpp"
+
+namespace platform {
+
+class FrameDump {
+public:
+    // Makes the folder when missing; throws HostError when it cannot.
+    explicit FrameDump(std::filesystem::path folder, FrameList frames = {});
+
+    // Writes the handheld canvas of `pass` when the list holds the pass. After a frame that
+    // cannot be written, nothing more is written and failure() says why.
+    void write(std::uint64_t pass, const Canvas& handheld);
+    const std::optional<std::string>& failure() const { return failure_; }
+
+private:
+    std::filesystem::path folder_;
+    FrameList frames_;
+    RgbaImage scratch_;
+    std::optional<std::string> failure_;
+};
+
+// "frame-000012.png" for pass 12.
+std::string dump_file_name(std::uint64_t pass);
+
+}  // namespace platform

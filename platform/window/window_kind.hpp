@@ -1,0 +1,10 @@
+// The window as start-up opens it: its settings from the command line, its keys for --help.
+#pragma once
+
+#include "host/start_up.hpp"
+
+namespace platform {
+
+const WindowKind& window_kind();
+
+}  // namespace platform
