@@ -10,7 +10,7 @@
 
 #include "host/frame_dump.hpp"
 #include "host/frame_list.hpp"
-#include "host/headless_canvas.hpp"
+#include "host/handheld_canvas.hpp"
 #include "host/host_error.hpp"
 #include "host/run_plan.hpp"
 #include "system/host.hpp"
@@ -49,7 +49,7 @@ private:
     RunPlan plan_;
     std::optional<FrameDump> dump_;
     bool draw_frames_;
-    HeadlessCanvas handheld_;
+    HandheldCanvas handheld_;
     FrameObserver observer_;
     std::uint64_t frames_presented_ = 0;
 };

@@ -1,5 +1,5 @@
-// The headless host's handheld canvas, which copies only what can have changed, against the plain
-// HandheldCanvas that copies everything: after every frame they must show the same picture.
+// The handheld canvas, which copies only what can have changed, against a plain picture of both
+// screens made pixel by pixel: after every frame they must be the same.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/handheld_canvas.hpp"
-#include "host/headless_canvas.hpp"
 #include "render/screens.hpp"
 #include "sf2d.h"
 
@@ -17,23 +16,38 @@ std::vector<std::uint32_t> pixels_of(const platform::Canvas& image) {
     return {image.pixels, image.pixels + std::size_t(image.width) * image.height};
 }
 
-class HeadlessCanvasTest : public testing::Test {
+// The handheld as it must look: each screen's pixels at its place, black wherever the screen's
+// image has none (outside it, or no image at all).
+std::vector<std::uint32_t> plain_handheld(const platform::Canvas& top, const platform::Canvas& bottom) {
+    std::vector<std::uint32_t> pixels(400 * 480, 0x000000FFu);
+    const auto place = [&](const platform::Canvas& screen, int left, int top_row, int width) {
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < width; ++x)
+                if (screen.pixels != nullptr && x < screen.width && y < screen.height)
+                    pixels[std::size_t(top_row + y) * 400 + left + x] = screen.pixels[std::size_t(y) * screen.width + x];
+    };
+    place(top, 0, 0, 400);
+    place(bottom, 40, 240, 320);
+    return pixels;
+}
+
+class HandheldCanvasTest : public testing::Test {
 protected:
-    platform::HeadlessCanvas changed_only;
-    platform::HandheldCanvas everything;
+    platform::HandheldCanvas changed_only;
+    std::vector<std::uint32_t> everything;
 
     void SetUp() override { platform::reset_screens(); }
     void TearDown() override { sf2d_fini(); }
 
     void compose_both(const platform::Canvas& top, const platform::Canvas& bottom) {
         changed_only.compose(top, bottom);
-        everything.compose(top, bottom);
+        everything = plain_handheld(top, bottom);
     }
     void compose_screens() { compose_both(platform::stored_image(GFX_TOP), platform::stored_image(GFX_BOTTOM)); }
 };
 
 // Frames of a few rectangles anywhere, on one screen or both, the clear colour changing at times.
-TEST_F(HeadlessCanvasTest, ShowsWhatACompleteCopyShowsAfterEveryFrame) {
+TEST_F(HandheldCanvasTest, ShowsWhatACompleteCopyShowsAfterEveryFrame) {
     std::mt19937 random(99);
     for (int frame = 0; frame < 200; ++frame) {
         if (random() % 9 == 0) sf2d_set_clear_color(random());
@@ -46,13 +60,13 @@ TEST_F(HeadlessCanvasTest, ShowsWhatACompleteCopyShowsAfterEveryFrame) {
             sf2d_end_frame();
         }
         compose_screens();
-        ASSERT_EQ(pixels_of(changed_only.canvas()), pixels_of(everything.canvas())) << "frame " << frame;
+        ASSERT_EQ(pixels_of(changed_only.canvas()), everything) << "frame " << frame;
     }
 }
 
 // Images from elsewhere (no drawn area, another size, none at all) are copied whole, and the
 // renderer's images after them again only where they changed.
-TEST_F(HeadlessCanvasTest, ImagesWithoutADrawnAreaAreCopiedWhole) {
+TEST_F(HandheldCanvasTest, ImagesWithoutADrawnAreaAreCopiedWhole) {
     std::vector<std::uint32_t> grey(400 * 240, 0x808080FFu), small(10 * 10, 0x00FF00FFu);
     const platform::Canvas plain_top{grey.data(), 400, 240};
     const platform::Canvas small_bottom{small.data(), 10, 10};
@@ -62,13 +76,13 @@ TEST_F(HeadlessCanvasTest, ImagesWithoutADrawnAreaAreCopiedWhole) {
     sf2d_end_frame();
     compose_screens();
     compose_both(plain_top, small_bottom);
-    ASSERT_EQ(pixels_of(changed_only.canvas()), pixels_of(everything.canvas()));
+    ASSERT_EQ(pixels_of(changed_only.canvas()), everything);
     compose_screens();
-    ASSERT_EQ(pixels_of(changed_only.canvas()), pixels_of(everything.canvas()));
+    ASSERT_EQ(pixels_of(changed_only.canvas()), everything);
     compose_both(none, none);
-    ASSERT_EQ(pixels_of(changed_only.canvas()), pixels_of(everything.canvas()));
+    ASSERT_EQ(pixels_of(changed_only.canvas()), everything);
     compose_screens();
-    ASSERT_EQ(pixels_of(changed_only.canvas()), pixels_of(everything.canvas()));
+    ASSERT_EQ(pixels_of(changed_only.canvas()), everything);
 }
 
 }  // namespace
