@@ -12,34 +12,11 @@
 #include <sstream>
 
 #include "3ds.h"
+#include "host/button_names.hpp"
 #include "host/decimal.hpp"
 
 namespace platform {
 namespace {
-
-struct KeyName {
-    std::string_view name;
-    std::uint32_t key;
-};
-
-// Also the order the writer puts keys in.
-constexpr std::array<KeyName, 16> key_names{{
-    {"A", KEY_A}, {"B", KEY_B}, {"X", KEY_X}, {"Y", KEY_Y}, {"L", KEY_L}, {"R", KEY_R},
-    {"START", KEY_START}, {"SELECT", KEY_SELECT},
-    {"UP", KEY_DUP}, {"DOWN", KEY_DDOWN}, {"LEFT", KEY_DLEFT}, {"RIGHT", KEY_DRIGHT},
-    {"CUP", KEY_CPAD_UP}, {"CDOWN", KEY_CPAD_DOWN}, {"CLEFT", KEY_CPAD_LEFT}, {"CRIGHT", KEY_CPAD_RIGHT},
-}};
-
-bool same_letters(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::vector<std::string_view> split_words(std::string_view line)
 {
@@ -118,14 +95,9 @@ private:
     void add_token(InputSample& frame, std::string_view token) const
     {
         if (token.find(',') != std::string_view::npos) return add_touch(frame, token);
-        for (const auto& [name, key] : key_names) {
-            if (same_letters(token, name)) {
-                frame.keys |= key;
-                return;
-            }
-        }
-        fail("unknown key '" + std::string(token) +
-             "' (keys: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT, or x,y)");
+        const int button = button_index(token);
+        if (button < 0) fail("unknown key '" + std::string(token) + "' (keys: " + all_button_names() + ", or x,y)");
+        frame.keys |= handheld_buttons()[button].key;
     }
 
     void add_touch(InputSample& frame, std::string_view token) const
@@ -151,7 +123,7 @@ private:
 std::string frame_tokens(const InputSample& frame)
 {
     std::string tokens;
-    for (const auto& [name, key] : key_names) {
+    for (const auto& [name, key] : handheld_buttons()) {
         if (frame.keys & key) {
             if (!tokens.empty()) tokens += ' ';
             tokens += name;

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/decimal.hpp"
 #include "system/clock.hpp"
 #include "system/hid.hpp"
 #include "system/host.hpp"
 #include "system/sdmc.hpp"
 #include "web/page_bridge.hpp"
-#include "web/page_settings.hpp"
 #include "web/web_host.hpp"
 
 // The game module's main, renamed by platform/game_shim.h.
@@ -23,7 +23,7 @@ std::optional<std::uint64_t> page_seed()
 {
     const auto text = platform::page::seed_parameter();
     if (!text) return std::nullopt;
-    const auto seed = platform::parse_seed(*text);
+    const auto seed = platform::parse_decimal(*text);
     if (!seed) platform::page::show_note("The seed in the address is not a whole number: the clock runs as usual.");
     return seed;
 }

@@ -13,12 +13,6 @@
 namespace platform {
 namespace {
 
-constexpr std::array<HandheldButton, handheld_button_count> button_table{{
-    {"A", KEY_A}, {"B", KEY_B}, {"X", KEY_X}, {"Y", KEY_Y}, {"L", KEY_L}, {"R", KEY_R},
-    {"START", KEY_START}, {"SELECT", KEY_SELECT},
-    {"UP", KEY_DUP}, {"DOWN", KEY_DDOWN}, {"LEFT", KEY_DLEFT}, {"RIGHT", KEY_DRIGHT},
-    {"CUP", KEY_CPAD_UP}, {"CDOWN", KEY_CPAD_DOWN}, {"CLEFT", KEY_CPAD_LEFT}, {"CRIGHT", KEY_CPAD_RIGHT},
-}};
 
 // A line that cannot be used; what() is the reason.
 class LineProblem : public std::runtime_error {
@@ -34,20 +28,11 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-bool same_letters(std::string_view a, std::string_view b)
+int known_button(std::string_view name)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
-}
-
-int button_index(std::string_view name)
-{
-    for (int i = 0; i < handheld_button_count; ++i) {
-        if (same_letters(button_table[i].name, name)) return i;
-    }
-    throw LineProblem("unknown button '" + std::string(name) +
-                      "' (the buttons: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT)");
+    const int button = button_index(name);
+    if (button < 0) throw LineProblem("unknown button '" + std::string(name) + "' (the buttons: " + all_button_names() + ")");
+    return button;
 }
 
 SDL_Keycode usable_key(std::string_view name)
@@ -89,7 +74,7 @@ ButtonLine read_button_line(std::string_view line)
     if (equals == std::string_view::npos) throw LineProblem("expected BUTTON = KEY, KEY ...");
     const std::string_view name = trimmed(line.substr(0, equals));
     if (name.empty()) throw LineProblem("no button before '='");
-    return {button_index(name), key_list(line.substr(equals + 1))};
+    return {known_button(name), key_list(line.substr(equals + 1))};
 }
 
 bool is_comment_or_blank(std::string_view line) { return line.empty() || line.front() == '#' || line.front() == ';'; }
@@ -122,8 +107,6 @@ std::string_view comment_before(std::string_view button)
 
 }  // namespace
 
-const std::array<HandheldButton, handheld_button_count>& handheld_buttons() { return button_table; }
-
 KeyConfig default_key_config()
 {
     return {{{
@@ -147,7 +130,7 @@ KeyConfigReading parse_key_config(std::string_view text)
             ButtonLine button_line = read_button_line(line);
             const int earlier = set_on_line[button_line.button];
             if (earlier != 0) {
-                throw LineProblem(std::string(button_table[button_line.button].name) + " is already set on line " +
+                throw LineProblem(std::string(handheld_buttons()[button_line.button].name) + " is already set on line " +
                                   std::to_string(earlier));
             }
             set_on_line[button_line.button] = number;
@@ -163,7 +146,7 @@ std::string write_key_config(const KeyConfig& config)
 {
     std::string text = file_heading;
     for (int i = 0; i < handheld_button_count; ++i) {
-        const std::string_view name = button_table[i].name;
+        const std::string_view name = handheld_buttons()[i].name;
         text += comment_before(name);
         text += std::string(name) + " = " + joined_key_names(config.keys[i]) + "\n";
     }

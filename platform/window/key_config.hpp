@@ -20,16 +20,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/button_names.hpp"
+
 namespace platform {
-
-struct HandheldButton {
-    std::string_view name;  // as in keys.ini and input scripts: "A", "START", "CUP"
-    std::uint32_t key;      // its KEY_* bit
-};
-
-inline constexpr int handheld_button_count = 16;
-// A B X Y L R START SELECT, the D-pad, the Circle Pad, in that order.
-const std::array<HandheldButton, handheld_button_count>& handheld_buttons();
 
 struct KeyConfig {
     std::array<std::vector<SDL_Keycode>, handheld_button_count> keys;  // by handheld_buttons() entry

@@ -1,18 +1,18 @@
-// The page's ?seed=N parameter: whole numbers only, as the desktop's --seed takes them.
+// Whole numbers as --seed, --frames, input scripts and the page's ?seed=N take them.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string_view>
 
-#include "web/page_settings.hpp"
+#include "host/decimal.hpp"
 
 namespace {
 
-TEST(PageSeed, OnlyPlainDecimalNumbersInRangeAreSeeds)
+TEST(Decimal, OnlyPlainDigitsInRangeAreNumbers)
 {
     struct Case {
         std::string_view text;
-        std::optional<std::uint64_t> seed;
+        std::optional<std::uint64_t> number;
     };
     const Case cases[] = {
         {"0", 0},
@@ -31,8 +31,8 @@ TEST(PageSeed, OnlyPlainDecimalNumbersInRangeAreSeeds)
         {"12a", std::nullopt},
         {"????????????????????????????????", std::nullopt},
     };
-    for (const auto& [text, seed] : cases) {
-        EXPECT_EQ(platform::parse_seed(text), seed) << '"' << text << '"';
+    for (const auto& [text, number] : cases) {
+        EXPECT_EQ(platform::parse_decimal(text), number) << '"' << text << '"';
     }
 }
 
