@@ -10,6 +10,7 @@
 #include "headless/headless_host.hpp"
 #include "host/input_script.hpp"
 #include "host/no_display_error.hpp"
+#include "host/running_services.hpp"
 #include "render/screens.hpp"
 #include "system/clock.hpp"
 #include "system/hid.hpp"
@@ -97,27 +98,6 @@ std::unique_ptr<Host> make_host(const Options& options, const std::optional<Inpu
                          exit_usage};
     }
 }
-
-// The services the game finds running, from start-up until it returns from main.
-class RunningServices {
-public:
-    RunningServices(const std::filesystem::path& sdmc_folder, std::optional<std::uint64_t> seed, Host& host)
-    {
-        set_sdmc_root(sdmc_folder);
-        if (seed) fix_clock(*seed);
-        reset_hid();
-        install_host(&host);
-    }
-    ~RunningServices()
-    {
-        install_host(nullptr);
-        reset_hid();
-        release_clock();
-        set_sdmc_root({});
-    }
-    RunningServices(const RunningServices&) = delete;
-    RunningServices& operator=(const RunningServices&) = delete;
-};
 
 // --no-draw: the renderer discards every frame while the game runs; drawing is back on after it.
 class DrawingSetting {

@@ -5,10 +5,7 @@
 #include <optional>
 
 #include "host/decimal.hpp"
-#include "system/clock.hpp"
-#include "system/hid.hpp"
-#include "system/host.hpp"
-#include "system/sdmc.hpp"
+#include "host/running_services.hpp"
 #include "web/page_bridge.hpp"
 #include "web/web_host.hpp"
 
@@ -46,14 +43,13 @@ int main()
     const auto seed = page_seed();
     const bool storage_kept = ready_sd_folder();
 
-    platform::set_sdmc_root(sd_folder);
-    if (seed) platform::fix_clock(*seed);
-    platform::reset_hid();
     platform::WebHost host({sd_folder, storage_kept});
-    platform::install_host(&host);
-    const int status = tesseravoltix_game_main();
-    platform::install_host(nullptr);
-    host.keep_progress();
+    int status = 0;
+    {
+        platform::RunningServices services(sd_folder, seed, host);
+        status = tesseravoltix_game_main();
+    }
+    host.finish();
     platform::page::report_end(status);
     return status;
 }

@@ -29,10 +29,12 @@ public:
     InputSample sample_input() override;
     void present(const Canvas& top, const Canvas& bottom) override;
 
-    // Copies the SD folder to the browser's storage when it changed since the last copy.
-    void keep_progress();
+    // After the game: the progress is kept once more.
+    void finish() override { keep_progress(); }
 
 private:
+    // Copies the SD folder to the browser's storage when it changed since the last copy.
+    void keep_progress();
     void wait_for_pass();
 
     WebSettings settings_;
