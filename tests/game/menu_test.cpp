@@ -264,7 +264,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, PageTurn,
                          ::testing::Values(PageCase{0, KEY_R, 1}, PageCase{0, KEY_L, 0}, PageCase{1, KEY_R, 2},
                                            PageCase{3, KEY_R, 4}, PageCase{4, KEY_L, 3}, PageCase{8, KEY_R, 8},
                                            PageCase{8, KEY_L, 7}, PageCase{0, KEY_R | KEY_L, 1},
-                                           PageCase{5, KEY_R | KEY_L, 6}, PageCase{8, KEY_R | KEY_L, 7}));
+                                           PageCase{5, KEY_R | KEY_L, 6}, PageCase{8, KEY_R | KEY_L, 7}),
+                         [](const auto& info) {
+                             return "Page" + std::to_string(info.param.page) + testing_support::keys_name(info.param.keys);
+                         });
 
 TEST_F(Menu, RAndLReachEveryPageLockedOrNot)
 {
@@ -304,7 +307,8 @@ TEST_P(NewPageOpener, OneConfirmationOpensCellZeroOfAPageJustTurnedTo)
     expect_playing(9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, NewPageOpener, ::testing::Values(keys(KEY_A), on_cell(0)));
+INSTANTIATE_TEST_SUITE_P(Inputs, NewPageOpener, ::testing::Values(keys(KEY_A), on_cell(0)),
+                         [](const auto& info) { return testing_support::sample_name(info.param); });
 
 class LockedPicture : public Menu, public ::testing::WithParamInterface<std::vector<InputSample>> {};
 
@@ -320,7 +324,13 @@ TEST_P(LockedPicture, IsSelectedAndNeverOpens)
 INSTANTIATE_TEST_SUITE_P(Inputs, LockedPicture,
                          ::testing::Values(std::vector<InputSample>{on_cell(4), on_cell(4)},
                                            std::vector<InputSample>{on_cell(4), keys(KEY_A), keys(KEY_A)},
-                                           std::vector<InputSample>{keys(KEY_DOWN), keys(KEY_RIGHT), keys(KEY_A)}));
+                                           std::vector<InputSample>{keys(KEY_DOWN), keys(KEY_RIGHT), keys(KEY_A)}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const auto& sample : info.param)
+                                 name += (name.empty() ? "" : "Then") + testing_support::sample_name(sample);
+                             return name;
+                         });
 
 // Leaving a puzzle on page 5, cell 7 (by B or after solving it), then opening it again.
 struct BackCase {

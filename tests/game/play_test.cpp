@@ -190,7 +190,10 @@ TEST_P(LeavingTheBoard, EndsTheDragAndComingBackDoesNotResumeIt)
 
 INSTANTIATE_TEST_SUITE_P(OffBoardPoints, LeavingTheBoard,
                          ::testing::Values(std::pair{40, 120}, std::pair{280, 120}, std::pair{300, 120},
-                                           std::pair{20, 120}, std::pair{150, 0}, std::pair{0, 0}));
+                                           std::pair{20, 120}, std::pair{150, 0}, std::pair{0, 0}),
+                         [](const auto& info) {
+                             return "At" + std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 // Which frames of play run the victory check: the board is made solved just before `test`.
 struct CheckCase {
@@ -302,7 +305,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, PreviewRequest,
                                            PreviewCase{medium_picture, KEY_R, true},
                                            PreviewCase{hard_picture, KEY_L, false},
                                            PreviewCase{hard_picture, KEY_R, false},
-                                           PreviewCase{hard_picture, KEY_L | KEY_R, false}));
+                                           PreviewCase{hard_picture, KEY_L | KEY_R, false}),
+                         [](const auto& info) {
+                             const int picture = info.param.picture;
+                             const char* level = picture == easy_picture     ? "Easy"
+                                                 : picture == medium_picture ? "Medium"
+                                                                             : "Hard";
+                             return level + testing_support::keys_name(info.param.held);
+                         });
 
 TEST_F(Play, MediumPreviewLastsFor240FramesInAllAndYGivesItBack)
 {

@@ -130,7 +130,8 @@ TEST_P(PartialProgressFile, SetsOnlyTheFlagsItHoldsAndIsNotRewrittenAtStartUp)
     EXPECT_FALSE(save_blocked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PartialProgressFile, ::testing::Values(0, 1, 10, 161, 162));
+INSTANTIATE_TEST_SUITE_P(Sizes, PartialProgressFile, ::testing::Values(0, 1, 10, 161, 162),
+                         [](const auto& info) { return std::to_string(info.param) + "Bytes"; });
 
 TEST_F(ProgressFile, TenByteFileTheNextSaveWritesAll162Bytes)
 {

@@ -1,11 +1,14 @@
 #include "game_harness.hpp"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 
+#include "3ds.h"
+#include "host/button_names.hpp"
 #include "niveau.h"
 #include "render/screens.hpp"
 #include "system/clock.hpp"
@@ -76,6 +79,22 @@ platform::InputSample touch(int x, int y, std::uint32_t held) {
 }
 
 platform::InputSample keys(std::uint32_t held) { return {held, 0, 0}; }
+
+std::string keys_name(std::uint32_t held) {
+    std::string name;
+    for (const auto& button : platform::handheld_buttons()) {
+        if ((held & button.key) == 0) continue;
+        name += button.name.front();
+        for (const char c : button.name.substr(1)) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name.empty() ? "NoKey" : name;
+}
+
+std::string sample_name(const platform::InputSample& sample) {
+    const std::uint32_t held = sample.keys & ~KEY_TOUCH;
+    if ((sample.keys & KEY_TOUCH) == 0) return keys_name(held);
+    return (held != 0 ? keys_name(held) : std::string()) + "Touch";
+}
 
 GameHarness::GameHarness() {
     reset_game_state();

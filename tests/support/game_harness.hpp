@@ -40,6 +40,11 @@ platform::InputSample touch(int x, int y, std::uint32_t keys = 0);
 // Keys held, no stylus.
 platform::InputSample keys(std::uint32_t held);
 
+// A test case's name for held keys: "L", "LR", "StartSelect"; "NoKey" for none.
+std::string keys_name(std::uint32_t held);
+// The same for a sample, "Touch" added while the stylus is down: "ATouch", "Touch".
+std::string sample_name(const platform::InputSample& sample);
+
 // One game run in a test. The constructor resets the game and the kits and gives the game an
 // empty SD folder of its own (removed by the destructor); start() runs the game's start-up.
 class GameHarness {

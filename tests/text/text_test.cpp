@@ -95,7 +95,8 @@ TEST_P(TextReuse, TwiceTheFirstSizeIsTheFirstImageDoubled) {
             ASSERT_EQ(doubled.canvas.at(x, y), small.canvas.at(x / 2, y / 2)) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstSizes, TextReuse, testing::Values(8u, 12u));
+INSTANTIATE_TEST_SUITE_P(FirstSizes, TextReuse, testing::Values(8u, 12u),
+                         [](const auto& info) { return "Size" + std::to_string(info.param); });
 
 TEST_F(Text, ReuseIsNotARedrawAtTheNewSize) {
     // At 12 the letter has grey edges; rasterised afresh at 24 it has none. Reuse keeps the grey.

@@ -1,0 +1,20 @@
+# Fails when a test's name is not readable: a parameter dumped as bytes or a value comment
+# (a case without a name generator), or a bare case number.
+#   cmake -DBUILD=build -DCTEST=ctest -P readable_names.cmake
+execute_process(COMMAND ${CTEST} --test-dir ${BUILD} -N OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ctest -N failed")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(bad "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^ *Test +#[0-9]+: (.*)$")
+    set(name "${CMAKE_MATCH_1}")
+    if(name MATCHES "#|byte object|/[0-9]+$| ")
+      string(APPEND bad "\n  ${name}")
+    endif()
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "test names that are not readable (give the cases a name generator):${bad}")
+endif()
