@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using reliability::Bytes;
+using testing_support::Bytes;
 
 constexpr const char* save_name = "TESSERAVOLTIX_2DS.sav";
 constexpr int solved_flag_of_picture_0 = 1;
@@ -154,7 +154,7 @@ std::vector<std::string> listing(const fs::path& folder)
 
 class BadInputTable : public ::testing::TestWithParam<BadInput> {
 protected:
-    static void SetUpTestSuite() { solve_ = reliability::solving_script(4242, {}, 2, 2).text; }
+    static void SetUpTestSuite() { solve_ = testing_support::solving_script(4242, {}, 2, 2).text; }
     static std::string solve_;
 };
 std::string BadInputTable::solve_;
@@ -170,10 +170,10 @@ TEST_P(BadInputTable, SaysWhatIsWrongOrPlaysOnAndKeepsTheProgress)
     const Bytes progress_before = fs::is_regular_file(place.save_file) ? testing_support::read_bytes(place.save_file) : Bytes{};
     const auto card_before = listing(place.card);
 
-    std::vector<std::string> command{reliability::program_path()};
+    std::vector<std::string> command{TESSERAVOLTIX_PROGRAM};
     for (const auto& argument : input.arguments) command.push_back(with_place(argument, place));
     const auto home = (place.root / "home").string();
-    const auto end = reliability::run_process(command, {"XDG_DATA_HOME=" + home, "HOME=" + home});
+    const auto end = testing_support::run_process(command, {"XDG_DATA_HOME=" + home, "HOME=" + home});
 
     EXPECT_EQ(end.signal, 0);
     EXPECT_EQ(end.exit_status, input.status) << end.err;

@@ -17,8 +17,8 @@ int tesseravoltix_game_main();
 namespace {
 
 using platform::InputSample;
-using reliability::heap_count;
-using reliability::HeapCount;
+using testing_support::heap_count;
+using testing_support::HeapCount;
 using testing_support::keys;
 using testing_support::touch;
 
@@ -155,13 +155,13 @@ TEST(FrameLoop, TheFrameThatSavesGivesBackEverythingItTook)
 
     game.host().push(moves.back());  // the last release: the victory check saves the progress
     const HeapCount before = heap_count();
-    const std::size_t bytes_before = reliability::live_heap_bytes();
+    const std::size_t bytes_before = testing_support::live_heap_bytes();
     ManageInput();
     printTop();
     printBottom();
     sf2d_swapbuffers();
     const HeapCount after = heap_count();
-    const std::size_t bytes_after = reliability::live_heap_bytes();
+    const std::size_t bytes_after = testing_support::live_heap_bytes();
 
     ASSERT_TRUE(victory);
     EXPECT_EQ(testing_support::read_bytes(game.save_file()).size(), 162u);

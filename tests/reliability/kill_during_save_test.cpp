@@ -27,8 +27,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using reliability::Bytes;
-using reliability::ChildProcess;
+using testing_support::Bytes;
+using testing_support::ChildProcess;
 
 constexpr std::string_view save_name = "TESSERAVOLTIX_2DS.sav";
 constexpr std::string_view temp_name = "TESSERAVOLTIX_2DS.sav.tmp";
@@ -80,7 +80,7 @@ protected:
     {
         // 300 idle menu frames before the picture opens, then a long idle tail: the program is
         // always still running when it is killed.
-        script_ = reliability::solving_script(seed, old_progress_, 300, 200'000);
+        script_ = testing_support::solving_script(seed, old_progress_, 300, 200'000);
         std::ofstream(script_file_) << script_.text;
         ASSERT_EQ(script_.progress_after.size(), 162u);
         ASSERT_NE(script_.progress_after, old_progress_);
@@ -89,7 +89,7 @@ protected:
     std::unique_ptr<ChildProcess> start(std::optional<std::size_t> frames = std::nullopt)
     {
         testing_support::write_bytes(card_ / std::string(save_name), old_progress_);
-        std::vector<std::string> command{reliability::program_path(), "--headless", "--input", script_file_.string(),
+        std::vector<std::string> command{TESSERAVOLTIX_PROGRAM, "--headless", "--input", script_file_.string(),
                                          "--sdmc", card_.path().string()};
         if (frames) command.insert(command.end(), {"--frames", std::to_string(*frames)});
         return std::make_unique<ChildProcess>(command);
@@ -100,8 +100,8 @@ protected:
     static constexpr std::uint64_t seed = 31337;
     ScratchFolder card_, scratch_;
     std::filesystem::path script_file_ = scratch_ / "solve.txt";
-    Bytes old_progress_ = reliability::earlier_progress();
-    reliability::SolvingScript script_;
+    Bytes old_progress_ = testing_support::earlier_progress();
+    testing_support::SolvingScript script_;
 };
 
 TEST_F(KillDuringSave, TheProgressFileIsAlwaysTheOldOrTheNewOne)

@@ -25,8 +25,8 @@ int tesseravoltix_game_main();
 
 namespace {
 
-using reliability::heap_count;
-using reliability::HeapCount;
+using testing_support::heap_count;
+using testing_support::HeapCount;
 
 struct SoakSettings {
     std::uint64_t frames = 20'000;
@@ -100,7 +100,7 @@ private:
     void check_frame()
     {
         puzzle_seen_ = puzzle_seen_ || game_mode;
-        failure_ = reliability::broken_game_rule(puzzle_seen_);
+        failure_ = testing_support::broken_game_rule(puzzle_seen_);
         if (failure_.empty() && game_mode && victory && !was_solved_) check_save();
         if (!failure_.empty()) failure_ = "frame " + std::to_string(pass_) + ": " + failure_;
         count_frame();
@@ -129,7 +129,7 @@ private:
 
     std::uint64_t frames_;
     std::uint64_t pass_ = 0;
-    reliability::RandomPlayer player_;
+    testing_support::RandomPlayer player_;
     std::filesystem::path save_file_;
     std::string failure_;
     bool puzzle_seen_ = false;
@@ -170,10 +170,10 @@ TEST(Soak, RandomPlayKeepsTheStateRulesAndGivesBackItsMemory)
     SoakHost soak(settings.frames, settings.seed, game.save_file());
     fresh_run(settings.seed, soak);
     const HeapCount before = heap_count();
-    const std::size_t bytes_before = reliability::live_heap_bytes();
+    const std::size_t bytes_before = testing_support::live_heap_bytes();
     ASSERT_EQ(tesseravoltix_game_main(), 0);
     const HeapCount after = heap_count();
-    const std::size_t bytes_after = reliability::live_heap_bytes();
+    const std::size_t bytes_after = testing_support::live_heap_bytes();
     platform::install_host(nullptr);
 
     const std::string replay = " (replay: make soak FRAMES=" + std::to_string(settings.frames) +

@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using reliability::run_process;
+using testing_support::run_process;
 
 std::optional<fs::path> on_path(const std::string& program)
 {
@@ -105,7 +105,7 @@ protected:
                         "ASAN_OPTIONS=detect_leaks=0"};
     }
 
-    reliability::ProcessEnd x_tool(std::vector<std::string> command)
+    testing_support::ProcessEnd x_tool(std::vector<std::string> command)
     {
         command.insert(command.begin(), {"/usr/bin/env", "timeout", "30"});
         return run_process(command, environment_);
@@ -146,13 +146,13 @@ TEST_F(WindowEndToEnd, RealMouseAndKeyEventsDrawWhatTheSameScriptDrawsHeadless)
         dump_list << (frame == frames_in(steps.front().script) ? "" : ",") << frame;
     }
     script.close();
-    const auto headless = run_process({reliability::program_path(), "--headless", "--input", (place_ / "session.txt").string(),
+    const auto headless = run_process({TESSERAVOLTIX_PROGRAM, "--headless", "--input", (place_ / "session.txt").string(),
                                        "--sdmc", (place_ / "card-headless").string(), "--dump", (place_ / "frames").string(),
                                        "--dump-frames", dump_list.str()});
     ASSERT_EQ(headless.exit_status, 0) << headless.err;
 
     // The window, as a user starts it.
-    reliability::ChildProcess game({reliability::program_path(), "--sdmc", (place_ / "card-window").string(), "--seed", seed,
+    testing_support::ChildProcess game({TESSERAVOLTIX_PROGRAM, "--sdmc", (place_ / "card-window").string(), "--seed", seed,
                                     "--scale", "1"},
                                    environment_);
     const auto found = x_tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^TESSERAVOLTIX$"});

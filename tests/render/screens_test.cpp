@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "allocation_counter.hpp"
+#include "heap_counter.hpp"
 #include "render/screens.hpp"
 #include "sf2d.h"
 #include "system/host.hpp"
@@ -132,7 +132,7 @@ TEST_F(Screens, SwapPresentsBothImagesAndKeepsAnUndrawnScreensLastImage) {
 TEST_F(Screens, FramesAllocateNothing) {
     platform::install_host(nullptr);  // the recording host allocates; the idle one does not
     draw_frame(GFX_TOP, 0, 0, 1, 1, 0xFFFFFFFFu);
-    test_support::AllocationCounter counter;
+    const auto before = testing_support::heap_count();
     for (int frame = 0; frame < 3; ++frame) {
         sf2d_start_frame(GFX_TOP, GFX_LEFT);
         for (int i = 0; i < 100; ++i) sf2d_draw_rectangle(i * 4, i % 200, 46, 46, 0x80808080u);
@@ -142,7 +142,7 @@ TEST_F(Screens, FramesAllocateNothing) {
         sf2d_end_frame();
         sf2d_swapbuffers();
     }
-    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_EQ(testing_support::heap_count().allocations - before.allocations, 0u);
 }
 
 TEST_F(Screens, FiniLeavesNoScreensToDrawOn) {

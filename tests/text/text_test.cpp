@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "allocation_counter.hpp"
+#include "heap_counter.hpp"
 #include "freetype_reference.hpp"
 #include "game_font.hpp"
 #include "owned_canvas.hpp"
@@ -139,12 +139,12 @@ TEST_F(Text, CachedGlyphsDrawWithoutAllocating) {
     OwnedCanvas image(400, 240, black);
     const std::string line = "Stage 12: 87% done";
     for (const unsigned size : {8u, 16u, 24u}) platform::draw_text(image.canvas, *font, 0, 0, white, size, line);
-    test_support::AllocationCounter counter;
+    const auto before = testing_support::heap_count();
     for (const unsigned size : {8u, 16u, 24u}) {
         platform::draw_text(image.canvas, *font, 5, 100, 0xFF000080u, size, line);
         platform::text_width(*font, size, line);
     }
-    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_EQ(testing_support::heap_count().allocations - before.allocations, 0u);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "niveau.h"
 #include "variables.h"
 
-namespace reliability {
+namespace testing_support {
 namespace {
 
 using Column = std::array<u16, 15>;
@@ -62,4 +62,4 @@ std::string broken_game_rule(bool puzzle_seen)
     return {};
 }
 
-}  // namespace reliability
+}  // namespace testing_support

@@ -50,7 +50,7 @@ void malloc_hook(const volatile void* block, std::size_t) { count_allocation(blo
 
 }  // namespace
 
-std::size_t reliability::live_heap_bytes() { return __sanitizer_get_current_allocated_bytes(); }
+std::size_t testing_support::live_heap_bytes() { return __sanitizer_get_current_allocated_bytes(); }
 
 #else
 
@@ -126,11 +126,11 @@ void* pvalloc(std::size_t size) { return memalign(4096, (size + 4095) / 4096 * 4
 
 }  // extern "C"
 
-std::size_t reliability::live_heap_bytes() { return static_cast<std::size_t>(live_bytes.load()); }
+std::size_t testing_support::live_heap_bytes() { return static_cast<std::size_t>(live_bytes.load()); }
 
 #endif
 
-reliability::HeapCount reliability::heap_count()
+testing_support::HeapCount testing_support::heap_count()
 {
     return {allocations.load(std::memory_order_relaxed), live_blocks.load(std::memory_order_relaxed)};
 }

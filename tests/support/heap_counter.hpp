@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace reliability {
+namespace testing_support {
 
 struct HeapCount {
     std::uint64_t allocations = 0;  // blocks handed out since the process started (realloc counts)
@@ -19,4 +19,4 @@ HeapCount heap_count();
 // Bytes in blocks not yet freed, as the allocator itself reports them.
 std::size_t live_heap_bytes();
 
-}  // namespace reliability
+}  // namespace testing_support

@@ -9,7 +9,7 @@
 #include "game_harness.hpp"
 #include "variables.h"
 
-namespace reliability {
+namespace testing_support {
 namespace {
 
 // Chance per frame that each key is held; SELECT is never pressed.
@@ -77,4 +77,4 @@ platform::InputSample RandomPlayer::stylus(std::uint32_t keys)
     return testing_support::touch(x_, y_, keys);
 }
 
-}  // namespace reliability
+}  // namespace testing_support

@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace reliability {
+namespace testing_support {
 namespace {
 
 std::string file_text(const std::filesystem::path& file)
@@ -91,6 +91,4 @@ ProcessEnd run_process(const std::vector<std::string>& command, const std::vecto
     return child.wait();
 }
 
-const char* program_path() { return TESSERAVOLTIX_PROGRAM; }
-
-}  // namespace reliability
+}  // namespace testing_support

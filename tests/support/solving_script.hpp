@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace reliability {
+namespace testing_support {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -27,4 +27,4 @@ SolvingScript solving_script(std::uint64_t seed, const Bytes& progress_before, i
 // default file does not hold, and that solving picture 0 changes.
 Bytes earlier_progress();
 
-}  // namespace reliability
+}  // namespace testing_support

@@ -9,7 +9,7 @@
 #include "host/input_script.hpp"
 #include "variables.h"
 
-namespace reliability {
+namespace testing_support {
 
 SolvingScript solving_script(std::uint64_t seed, const Bytes& progress_before, int idle_before, int idle_after)
 {
@@ -45,4 +45,4 @@ Bytes earlier_progress()
     return bytes;
 }
 
-}  // namespace reliability
+}  // namespace testing_support

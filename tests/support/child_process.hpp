@@ -9,7 +9,7 @@
 
 #include "scratch_folder.hpp"
 
-namespace reliability {
+namespace testing_support {
 
 struct ProcessEnd {
     int exit_status = -1;  // when it exited by itself
@@ -44,7 +44,4 @@ private:
 // Starts the command and waits for its end.
 ProcessEnd run_process(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
 
-// The game program this build made.
-const char* program_path();
-
-}  // namespace reliability
+}  // namespace testing_support

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace reliability {
+namespace testing_support {
 
 // What the state breaks, or empty when every rule holds. `puzzle_seen`: a puzzle was opened
 // since start-up, so the boards hold a picture.
@@ -12,4 +12,4 @@ std::string broken_game_rule(bool puzzle_seen);
 // True when the player's board holds the solution's columns in some order.
 bool board_is_column_permutation();
 
-}  // namespace reliability
+}  // namespace testing_support

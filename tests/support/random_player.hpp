@@ -9,7 +9,7 @@
 
 #include "system/host.hpp"
 
-namespace reliability {
+namespace testing_support {
 
 class RandomPlayer {
 public:
@@ -42,4 +42,4 @@ private:
     int solves_finished_ = 0;
 };
 
-}  // namespace reliability
+}  // namespace testing_support
