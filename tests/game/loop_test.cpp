@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <deque>
 #include <ostream>
-#include <random>
 #include <string>
 
+#include "game_rules.hpp"
 #include "game_steps.hpp"
+#include "random_player.hpp"
 #include "system/clock.hpp"
 
 int tesseravoltix_game_main();
@@ -30,79 +31,19 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.name;
 }
 
-// The rules the state keeps at the end of every frame. `puzzle_seen`: a puzzle was opened before.
-::testing::AssertionResult state_rules_hold(bool puzzle_seen)
-{
-    auto fail = [] { return ::testing::AssertionFailure(); };
-    if (menu_mode == game_mode) return fail() << "menu_mode " << menu_mode << ", game_mode " << game_mode;
-    if (page_courante < 0 || page_courante > 8) return fail() << "page " << page_courante;
-    if (select < 0 || select > 8) return fail() << "select " << select;
-    if (selected != page_courante * 9 + select) return fail() << "selected " << selected;
-    if (!Level[selected].selected || selected_flag_count() != 1)
-        return fail() << selected_flag_count() << " entries marked selected";
-    if (game_mode && niveau_courant != selected) return fail() << "playing " << int(niveau_courant) << ", cursor " << selected;
-    if (puzzle_seen && !is_column_permutation(player_board(), solution_board()))
-        return fail() << "the board is not the solution's columns";
-    if (game_mode && victory && player_board() != solution_board()) return fail() << "solved, but the boards differ";
-    if (touched) return fail() << "touched still set";
-    if (timing > 240) return fail() << "timing " << timing;
-    if (select_colonne > 14) return fail() << "select_colonne " << int(select_colonne);
-    if (succes != finished_count()) return fail() << "succes " << int(succes) << ", solved " << finished_count();
-    return ::testing::AssertionSuccess();
-}
-
-// Random input with some memory: the stylus tends to stay down and slide, so drags happen.
-class RandomPlayer {
-public:
-    explicit RandomPlayer(std::uint32_t seed) : random_(seed) {}
-
-    InputSample next()
-    {
-        std::uint32_t held = 0;
-        const std::pair<std::uint32_t, double> odds[] = {
-            {KEY_A, 0.08},      {KEY_B, 0.02},      {KEY_X, 0.02},      {KEY_Y, 0.02},
-            {KEY_L, 0.06},      {KEY_R, 0.04},      {KEY_START, 0.02},  {KEY_DRIGHT, 0.04},
-            {KEY_DLEFT, 0.04},  {KEY_DUP, 0.04},    {KEY_DDOWN, 0.04},  {KEY_CPAD_RIGHT, 0.02},
-            {KEY_CPAD_LEFT, 0.02}, {KEY_CPAD_UP, 0.02}, {KEY_CPAD_DOWN, 0.02}};
-        for (const auto& [key, chance] : odds)
-            if (chance_(random_) < chance) held |= key;
-
-        if (touching_ ? chance_(random_) < 0.85 : chance_(random_) < 0.3) {
-            if (!touching_) {
-                x_ = std::uniform_int_distribution<int>(0, 319)(random_);
-                y_ = std::uniform_int_distribution<int>(0, 239)(random_);
-            } else {
-                x_ = std::clamp(x_ + std::uniform_int_distribution<int>(-40, 40)(random_), 0, 319);
-                y_ = std::clamp(y_ + std::uniform_int_distribution<int>(-20, 20)(random_), 0, 239);
-            }
-            touching_ = true;
-            return touch(x_, y_, held);
-        }
-        touching_ = false;
-        return keys(held);
-    }
-    bool chance(double p) { return chance_(random_) < p; }
-
-private:
-    std::mt19937 random_;
-    std::uniform_real_distribution<double> chance_{0.0, 1.0};
-    bool touching_ = false;
-    int x_ = 0;
-    int y_ = 0;
-};
-
 TEST(FrameLoop, StateRulesHoldAfterEveryFrameOfALongRandomRun)
 {
     GameHarness game;
     testing_support::write_bytes(game.save_file(), progress_bytes(45, 8));
     game.start(20240611);
-    ASSERT_TRUE(state_rules_hold(false)) << "after start-up";
+    ASSERT_EQ(testing_support::broken_game_rule(false), "") << "after start-up";
 
-    RandomPlayer player(987654321u);
+    testing_support::RandomPlayer player(987654321u);
     bool puzzle_seen = false;
-    int menu_frames = 0, frames_in_play = 0, solved_frames = 0, drag_frames = 0, solves = 0, page_turns = 0;
+    int menu_frames = 0, frames_in_play = 0, solved_frames = 0, drag_frames = 0, page_turns = 0;
     int previous_page = page_courante;
-    auto after_frame = [&](int frame) {
+    for (int frame = 0; frame < 5000; ++frame) {
+        game.frame(player.next());
         puzzle_seen = puzzle_seen || game_mode;
         menu_frames += menu_mode;
         frames_in_play += game_mode && !victory;
@@ -110,22 +51,7 @@ TEST(FrameLoop, StateRulesHoldAfterEveryFrameOfALongRandomRun)
         drag_frames += game_mode && held_mode;
         page_turns += page_courante != previous_page;
         previous_page = page_courante;
-        return state_rules_hold(puzzle_seen) << " (frame " << frame << ")";
-    };
-
-    for (int frame = 0; frame < 5000; ++frame) {
-        if (game_mode && !victory && player.chance(0.01)) {
-            for (const auto& sample : testing_support::solving_moves()) {
-                game.frame(sample);
-                ASSERT_TRUE(after_frame(frame));
-            }
-            game.frame({});
-            solves += victory;
-            ASSERT_TRUE(after_frame(frame));
-            continue;
-        }
-        game.frame(player.next());
-        ASSERT_TRUE(after_frame(frame));
+        ASSERT_EQ(testing_support::broken_game_rule(puzzle_seen), "") << "frame " << frame;
     }
 
     // The run went through every part of the game.
@@ -133,7 +59,7 @@ TEST(FrameLoop, StateRulesHoldAfterEveryFrameOfALongRandomRun)
     EXPECT_GT(frames_in_play, 1000);
     EXPECT_GT(solved_frames, 10);
     EXPECT_GT(drag_frames, 300);
-    EXPECT_GE(solves, 5);
+    EXPECT_GE(player.solves_finished(), 5);
     EXPECT_GT(page_turns, 30);
     EXPECT_EQ(finished_count(), succes);
 }
