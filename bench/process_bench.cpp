@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
+#include "probed_run.hpp"
+#include "scratch_folder.hpp"
 #include "game_harness.hpp"
 #include "scenes.hpp"
 #include "scripted_play.hpp"
@@ -19,7 +20,7 @@ namespace {
 constexpr std::size_t scripted_frames = 10'000;
 
 // Runs the program once per iteration from an empty SD folder; reports its peak memory.
-void run_program(benchmark::State& state, const std::vector<std::string>& arguments, const TemporaryFolder& card,
+void run_program(benchmark::State& state, const std::vector<std::string>& arguments, const ScratchFolder& card,
                  double frames_per_run, const std::vector<std::uint8_t>* expected_progress = nullptr) {
     std::vector<std::string> full_arguments = arguments;
     full_arguments.insert(full_arguments.end(), {"--sdmc", card.path().string()});
@@ -48,7 +49,7 @@ void run_program(benchmark::State& state, const std::vector<std::string>& argume
 
 void BM_Process_HeadlessOneFrame(benchmark::State& state) {
     try {
-        TemporaryFolder card;
+        ScratchFolder card;
         run_program(state, {"--headless", "--frames", "1", "--seed", "1"}, card, 1);
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
@@ -60,8 +61,8 @@ BENCHMARK(BM_Process_HeadlessOneFrame)->UseManualTime()->Unit(benchmark::kMillis
 void BM_Process_ScriptedPlay(benchmark::State& state) {
     const bool no_draw = state.range(0) != 0;
     try {
-        TemporaryFolder card;
-        TemporaryFolder scripts;
+        ScratchFolder card;
+        ScratchFolder scripts;
         const ScriptedPlay play = make_scripted_play(scripted_frames, bench_seed);
         const auto script_file = scripts.path() / "play.txt";
         std::ofstream(script_file) << platform::write_input_script(play.script);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game_harness.hpp"
+#include "scratch_folder.hpp"
 #include "sftd.h"
 #include "system/sdmc.hpp"
 #include "variables.h"
@@ -23,19 +24,8 @@ constexpr std::size_t file_size = 2 * entries;
 
 // One SD folder for the whole process.
 struct Card {
-    fs::path folder;
+    ScratchFolder folder;
 
-    Card()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tesseravoltix-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-        folder = pattern;
-    }
-    ~Card()
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
     fs::path save_file() const { return folder / "TESSERAVOLTIX_2DS.sav"; }
 };
 
@@ -72,7 +62,7 @@ void fresh_game()
 {
     testing_support::reset_game_state();
     platform::clear_file_faults();
-    platform::set_sdmc_root(card().folder);
+    platform::set_sdmc_root(card().folder.path());
 }
 
 Bytes progress_in_memory()

@@ -12,9 +12,10 @@
 
 #include "3ds.h"
 #include "host/input_script.hpp"
-#include "window/window_host.hpp"
 #include "scratch_folder.hpp"
+#include "sdl_events.hpp"
 #include "virtual_display.hpp"
+#include "window/window_host.hpp"
 
 // In sanitizer builds: the GL driver and D-Bus that SDL loads keep memory to the end, which is
 // not ours to find.
@@ -32,49 +33,26 @@ protected:
     platform::Canvas bottom{bottom_pixels.data(), 320, 240};
 };
 
+Uint32 window_of(const WindowHost& host) { return SDL_GetWindowID(host.sdl_window()); }
+
+void push(SDL_Event event) { SDL_PushEvent(&event); }
+
 void push_button(const WindowHost& host, Uint32 type, int x, int y)
 {
-    SDL_Event event{};
-    event.type = type;
-    event.button.windowID = SDL_GetWindowID(host.sdl_window());
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-    SDL_PushEvent(&event);
+    push(button_event(x, y, type == SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, window_of(host)));
 }
 
 void push_motion(const WindowHost& host, int x, int y)
 {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = SDL_GetWindowID(host.sdl_window());
-    event.motion.state = SDL_BUTTON_LMASK;
-    event.motion.x = x;
-    event.motion.y = y;
-    SDL_PushEvent(&event);
+    push(motion_event(x, y, SDL_BUTTON_LMASK, window_of(host)));
 }
-
 
 void push_key(const WindowHost& host, SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool down = true)
 {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = SDL_GetWindowID(host.sdl_window());
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = modifiers;
-    SDL_PushEvent(&event);
+    push(key_event(key, down, modifiers, window_of(host)));
 }
 
-void push_window_event(const WindowHost& host, SDL_WindowEventID id)
-{
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(host.sdl_window());
-    event.window.event = id;
-    SDL_PushEvent(&event);
-}
+void push_window_event(const WindowHost& host, SDL_WindowEventID id) { push(window_event(id, window_of(host))); }
 
 TEST_F(WindowHostTest, ShowsFramesUntilTheLimitAndClosesCleanly)
 {

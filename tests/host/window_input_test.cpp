@@ -2,46 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "3ds.h"
+#include "sdl_events.hpp"
 #include "window/window_input.hpp"
 
 namespace {
 
 using platform::WindowInput;
 
-SDL_Event key_event(SDL_Keycode key, bool down)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.keysym.sym = key;
-    return event;
-}
-
-SDL_Event button_event(int x, int y, bool down, Uint8 button = SDL_BUTTON_LEFT)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = button;
-    event.button.x = x;
-    event.button.y = y;
-    return event;
-}
-
-SDL_Event motion_event(int x, int y)
-{
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    return event;
-}
-
-SDL_Event window_event(SDL_WindowEventID id)
-{
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = id;
-    return event;
-}
 
 TEST(WindowInput, KeysStandForTheirButtons)
 {
@@ -150,24 +117,6 @@ TEST(WindowInput, LosingFocusReleasesEverything)
     EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_B));
 }
 
-SDL_Event pad_button_event(SDL_JoystickID pad, SDL_GameControllerButton button, bool down)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    event.cbutton.which = pad;
-    event.cbutton.button = static_cast<Uint8>(button);
-    return event;
-}
-
-SDL_Event pad_axis_event(SDL_JoystickID pad, SDL_GameControllerAxis axis, int value)
-{
-    SDL_Event event{};
-    event.type = SDL_CONTROLLERAXISMOTION;
-    event.caxis.which = pad;
-    event.caxis.axis = static_cast<Uint8>(axis);
-    event.caxis.value = static_cast<Sint16>(value);
-    return event;
-}
 
 TEST(WindowInput, KeysComeFromTheKeyConfig)
 {

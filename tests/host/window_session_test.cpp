@@ -3,9 +3,7 @@
 // the frame it was taken at. Skipped where Xvfb or xdotool is missing.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,12 +16,12 @@
 #include <vector>
 
 #include "3ds.h"
+#include "child_process.hpp"
+#include "host/frame_dump.hpp"
 #include "host/input_script.hpp"
 #include "image/png_file.hpp"
 #include "scratch_folder.hpp"
 #include "virtual_display.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -31,35 +29,19 @@ constexpr const char* program = TESSERAVOLTIX_PROGRAM;
 constexpr const char* xdotool_program = "/usr/bin/xdotool";
 constexpr auto deadline = std::chrono::seconds(60);  // a safety net only: nothing is timed
 
-// Starts the program with its standard error in `err_file`; the pid.
-pid_t start_program(const std::vector<std::string>& arguments, const std::filesystem::path& err_file)
-{
-    std::vector<char*> argv{const_cast<char*>(program)};
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
 // The exit status, or -1 when the program had to be killed at the deadline.
-int wait_for(pid_t pid)
+int wait_for(testing_support::ChildProcess& child)
 {
     const auto give_up = std::chrono::steady_clock::now() + deadline;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    while (child.running()) {
         if (std::chrono::steady_clock::now() > give_up) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            child.kill(SIGKILL);
+            child.wait();
             return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return child.wait().exit_status;
 }
 
 bool appears(const std::filesystem::path& file)
@@ -72,19 +54,22 @@ bool appears(const std::filesystem::path& file)
     return true;
 }
 
-std::string output_of(const std::string& command)
+// xdotool with these words as its arguments; true when it did all of it.
+bool xdotool(const std::string& arguments)
 {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        pclose(pipe);
-    }
-    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
-    return output;
+    std::vector<std::string> command{xdotool_program};
+    std::istringstream words(arguments);
+    for (std::string word; words >> word;) command.push_back(word);
+    return testing_support::run_process(command).exit_status == 0;
 }
 
-bool xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
+// The id of the first window titled TESSERAVOLTIX, once one shows (empty after 20 seconds).
+std::string game_window()
+{
+    const auto found = testing_support::run_process(
+        {"/usr/bin/timeout", "20", xdotool_program, "search", "--sync", "--name", "^TESSERAVOLTIX$"});
+    return found.out.substr(0, found.out.find('\n'));
+}
 
 std::string text_of(const std::filesystem::path& file)
 {
@@ -123,13 +108,11 @@ TEST_F(WindowSessionTest, ALiveSessionReplaysHeadlessToTheSameFramesAndF12ShowsO
     const auto folder = scratch.path();
     const auto recording = folder / "session.txt";
     std::filesystem::create_directories(folder / "live-card");
-    const pid_t live = start_program({"--scale", "1", "--sdmc", (folder / "live-card").string(), "--config-dir",
-                                      (folder / "config").string(), "--record", recording.string(), "--dump-window",
-                                      (folder / "live").string()},
-                                     folder / "live.err");
-    ASSERT_GT(live, 0);
-    ASSERT_TRUE(appears(folder / "live" / "frame-000002.png")) << text_of(folder / "live.err");
-    const std::string window = output_of("timeout 20 xdotool search --sync --name '^TESSERAVOLTIX$' | head -n 1");
+    testing_support::ChildProcess live({program, "--scale", "1", "--sdmc", (folder / "live-card").string(),
+                                        "--config-dir", (folder / "config").string(), "--record", recording.string(),
+                                        "--dump-window", (folder / "live").string()});
+    ASSERT_TRUE(appears(folder / "live" / "frame-000002.png")) << live.err_so_far();
+    const std::string window = game_window();
     ASSERT_FALSE(window.empty()) << "the window did not show";
 
     // Open the first picture (already selected), then drag its third column to the right.
@@ -140,7 +123,7 @@ TEST_F(WindowSessionTest, ALiveSessionReplaysHeadlessToTheSameFramesAndF12ShowsO
         EXPECT_TRUE(xdotool(move + on_bottom_screen(x, 104) + " sleep 0.1"));
     }
     EXPECT_TRUE(xdotool("mouseup 1 sleep 0.3 key F12 sleep 0.3 key Escape"));
-    ASSERT_EQ(wait_for(live), 0) << text_of(folder / "live.err");
+    ASSERT_EQ(wait_for(live), 0) << live.err_so_far();
 
     // The recording: the clock's seed and a real drag.
     const auto script = platform::read_input_script(recording);
@@ -153,10 +136,10 @@ TEST_F(WindowSessionTest, ALiveSessionReplaysHeadlessToTheSameFramesAndF12ShowsO
 
     // Played again without a window, on a fresh SD card like the live one.
     std::filesystem::create_directories(folder / "replay-card");
-    const pid_t replay = start_program({"--headless", "--input", recording.string(), "--sdmc",
-                                        (folder / "replay-card").string(), "--dump", (folder / "replay").string()},
-                                       folder / "replay.err");
-    ASSERT_EQ(wait_for(replay), 0) << text_of(folder / "replay.err");
+    const auto replay = testing_support::run_process({program, "--headless", "--input", recording.string(), "--sdmc",
+                                                      (folder / "replay-card").string(), "--dump",
+                                                      (folder / "replay").string()});
+    ASSERT_EQ(replay.exit_status, 0) << replay.err;
 
     const auto live_frames = frame_names(folder / "live");
     ASSERT_EQ(live_frames, frame_names(folder / "replay"));
@@ -173,7 +156,7 @@ TEST_F(WindowSessionTest, ALiveSessionReplaysHeadlessToTheSameFramesAndF12ShowsO
         << "the session changed nothing on the screens";
 
     // The screenshot: where its line says, 400 x 480, the replay's frame of that pass.
-    const std::string err = text_of(folder / "live.err");
+    const std::string err = live.err_so_far();
     const std::string lead = "screenshot of frame ";
     const auto at = err.find(lead);
     ASSERT_NE(at, std::string::npos) << err;
@@ -185,8 +168,7 @@ TEST_F(WindowSessionTest, ALiveSessionReplaysHeadlessToTheSameFramesAndF12ShowsO
     const auto image = platform::read_png(shot);
     EXPECT_EQ(image.width, 400);
     EXPECT_EQ(image.height, 480);
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(frame));
+    const std::string name = platform::dump_file_name(frame);
     EXPECT_EQ(image.bytes, platform::read_png(folder / "replay" / name).bytes) << "the screenshot is not " << name;
 }
 

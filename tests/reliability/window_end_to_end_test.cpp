@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "host/frame_dump.hpp"
 #include "image/png_file.hpp"
 #include "scratch_folder.hpp"
 #include "virtual_display.hpp"
@@ -71,14 +72,6 @@ int frames_in(const std::string& script)
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line);) frames += line.find('*') == std::string::npos ? 1 : std::stoi(line);
     return frames;
-}
-
-// The headless dump's file for a frame: frame-000012.png.
-std::string dump_name(int frame)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-    return name;
 }
 
 // Pixels where two images differ (every pixel when their sizes differ).
@@ -170,7 +163,7 @@ TEST_F(WindowEndToEnd, RealMouseAndKeyEventsDrawWhatTheSameScriptDrawsHeadless)
             ASSERT_EQ(x_tool(command).exit_status, 0);
         }
         frame += frames_in(step.script);
-        const auto expected = platform::read_png(place_ / "frames" / dump_name(frame));
+        const auto expected = platform::read_png(place_ / "frames" / platform::dump_file_name(frame));
         // The window takes the events in at its next frames: look until it shows the step.
         long differing = -1;
         for (int look = 0; look < 100 && differing != 0; ++look) {

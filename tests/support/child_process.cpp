@@ -85,6 +85,8 @@ ProcessEnd ChildProcess::wait()
     return end;
 }
 
+std::string ChildProcess::err_so_far() const { return file_text(output_ / "err"); }
+
 ProcessEnd run_process(const std::vector<std::string>& command, const std::vector<std::string>& environment)
 {
     ChildProcess child(command, environment);

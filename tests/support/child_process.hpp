@@ -33,6 +33,8 @@ public:
     void kill(int signal);
     // Waits for the end and reads what the child wrote.
     ProcessEnd wait();
+    // What the child has written to its standard error so far.
+    std::string err_so_far() const;
 
 private:
     ScratchFolder output_;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "scratch_folder.hpp"
 #include "web/folder_watch.hpp"
 
 namespace {
@@ -21,15 +22,8 @@ void write_file(const fs::path& file, const std::string& bytes)
 
 class FolderWatchTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "folder-watch-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path folder;
+    ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
 };
 
 TEST_F(FolderWatchTest, AFolderLeftAloneIsUnchanged)

@@ -17,17 +17,4 @@ struct ChildRun {
 // Throws std::runtime_error when it cannot be run.
 ChildRun run_child(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
-// A temporary folder, removed with everything in it when this goes.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 }  // namespace bench
