@@ -572,7 +572,8 @@ void printBottom(void)
  * Start-up, frame loop, shutdown
  * ------------------------------------------------------------------------------------------ */
 
-int main(void)
+// Everything before the first pass of the loop: screens, shuffle seed, font, colours, boards, progress.
+void StartGame(void)
 {
     sf2d_init();
     srand((u32)osGetTime());
@@ -584,19 +585,41 @@ int main(void)
     InitGame();
     Load();
     InitMenu();
+}
 
-    while (aptMainLoop()) {
-        ManageInput();
-        if (hidKeysDown() & KEY_SELECT)
-            break;
-        printTop();
-        printBottom();
-        sf2d_swapbuffers();
-    }
+// One pass of the loop: the input, then both screens. False when SELECT ends the game (that
+// pass draws nothing).
+bool PlayFrame(void)
+{
+    ManageInput();
+    if (hidKeysDown() & KEY_SELECT)
+        return false;
+    printTop();
+    printBottom();
+    sf2d_swapbuffers();
+    return true;
+}
 
+// Everything after the loop, in the reverse order of StartGame.
+void StopGame(void)
+{
     sftd_free_font(font);
+    font = NULL;
     sf2d_free_texture(Palette.texture);
+    Palette.texture = NULL;
     sftd_fini();
     sf2d_fini();
+}
+
+int main(void)
+{
+    StartGame();
+
+    while (aptMainLoop()) {
+        if (!PlayFrame())
+            break;
+    }
+
+    StopGame();
     return 0;
 }

@@ -93,5 +93,8 @@ bool DowntouchInBox(touchPosition touch, int x1, int y1, int x2, int y2);
 bool HeldtouchInBox(touchPosition touch, int x1, int y1, int x2, int y2);
 void printTop(void);
 void printBottom(void);
+void StartGame(void);
+bool PlayFrame(void);
+void StopGame(void);
 
 #endif

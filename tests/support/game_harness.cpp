@@ -113,27 +113,13 @@ GameHarness::~GameHarness() {
 
 void GameHarness::start(std::uint32_t seed) {
     platform::fix_clock(seed);
-    sf2d_init();
-    srand(static_cast<u32>(osGetTime()));
-    sf2d_set_clear_color(0x9B6432FF);
-    sf2d_set_vblank_wait(0);
-    sftd_init();
-    font = sftd_load_font_mem(MiniSet2_ttf, MiniSet2_ttf_size);
-    InitColors();
-    InitGame();
-    Load();
-    InitMenu();
+    StartGame();
     started_ = true;
 }
 
 bool GameHarness::frame(platform::InputSample input) {
     host_.push(input);
-    ManageInput();
-    if (hidKeysDown() & KEY_SELECT) return false;
-    printTop();
-    printBottom();
-    sf2d_swapbuffers();
-    return true;
+    return PlayFrame();
 }
 
 void GameHarness::frames(int count, platform::InputSample input) {
@@ -141,12 +127,7 @@ void GameHarness::frames(int count, platform::InputSample input) {
 }
 
 void GameHarness::shut_down() {
-    sftd_free_font(font);
-    sf2d_free_texture(Palette.texture);
-    sftd_fini();
-    sf2d_fini();
-    font = nullptr;
-    Palette.texture = nullptr;
+    StopGame();
     started_ = false;
 }
 
