@@ -7,6 +7,8 @@
 #include <sf2d.h>
 #include <sftd.h>
 
+#include "palette_size.h"
+
 /* One picture of the catalogue (or the palette, which uses only its texture). */
 typedef struct {
     sf2d_texture* texture;
@@ -23,7 +25,7 @@ typedef struct {
     unsigned int width;
     unsigned int height;
     unsigned int bytes_per_pixel;
-    unsigned char pixel_data[550 * 860 * 4 + 1];
+    unsigned char pixel_data[PALETTE_WIDTH * PALETTE_HEIGHT * 4 + 1];
 } palette_image;
 
 /* ---- Embedded assets ---- */

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "palette_size.h"
+
 namespace palette {
 
 constexpr int kRows = 20;
@@ -15,8 +17,8 @@ constexpr int kColours = kRows * kColumns;
 std::array<std::uint32_t, kColours> read_colour_table(const std::filesystem::path& file);
 
 // The chart's geometry: where the swatch of grid point (row, column) starts.
-constexpr int kChartWidth = 550;
-constexpr int kChartHeight = 860;
+constexpr int kChartWidth = PALETTE_WIDTH;
+constexpr int kChartHeight = PALETTE_HEIGHT;
 constexpr int kSwatchWidth = 20;
 constexpr int kSwatchHeight = 25;
 constexpr int sample_x(int column) { return 68 + kSwatchWidth * column; }

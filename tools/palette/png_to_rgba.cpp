@@ -1,21 +1,22 @@
-// png-to-rgba IN.png OUT.rgba WIDTH HEIGHT: decodes a PNG into raw R, G, B, A bytes for embedding,
+// png-to-rgba IN.png OUT.rgba: decodes the colour chart into raw R, G, B, A bytes for embedding,
 // checking its size so that a wrong chart fails the build instead of the game.
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "colour_table_file.hpp"
 #include "image/png_file.hpp"
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::cerr << "usage: png-to-rgba IN.png OUT.rgba WIDTH HEIGHT\n";
+    if (argc != 3) {
+        std::cerr << "usage: png-to-rgba IN.png OUT.rgba\n";
         return 2;
     }
     try {
         const auto image = platform::read_png(argv[1]);
-        if (image.width != std::stoi(argv[3]) || image.height != std::stoi(argv[4])) {
+        if (image.width != palette::kChartWidth || image.height != palette::kChartHeight) {
             std::cerr << argv[1] << ": is " << image.width << " x " << image.height << ", expected "
-                      << argv[3] << " x " << argv[4] << "\n";
+                      << palette::kChartWidth << " x " << palette::kChartHeight << "\n";
             return 1;
         }
         std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
