@@ -1,0 +1,43 @@
+# What the top-level tree needs for the web edition (configured with `emcmake cmake`, see
+# build.sh): FreeType built for wasm, and the build-time tools that make the assets, which run
+# on this machine and so are built natively.
+#   TESSERAVOLTIX_FREETYPE      where FreeType for wasm is installed (include/, lib/)
+#   TESSERAVOLTIX_NATIVE_TOOLS  a native build's tools/ folder to take the tools from; when empty,
+#                               they are built here, natively, in native-tools/
+#   TESSERAVOLTIX_PAGE          the folder that receives the page: index.html, .js, .wasm
+include(ExternalProject)
+
+set(TESSERAVOLTIX_FREETYPE "" CACHE PATH "FreeType installed for wasm")
+set(TESSERAVOLTIX_NATIVE_TOOLS "" CACHE PATH "tools/ of a native build (empty: build the tools here)")
+set(TESSERAVOLTIX_PAGE ${CMAKE_BINARY_DIR}/page CACHE PATH "folder of the finished page")
+
+set(freetype_library ${TESSERAVOLTIX_FREETYPE}/lib/libfreetype.a)
+if(NOT EXISTS ${freetype_library})
+  message(FATAL_ERROR "TESSERAVOLTIX_FREETYPE: no lib/libfreetype.a in '${TESSERAVOLTIX_FREETYPE}' (build.sh makes it)")
+endif()
+# Under the name pkg-config gives the desktop's, so that platform/text links either alike.
+add_library(PkgConfig::FREETYPE STATIC IMPORTED)
+set_target_properties(PkgConfig::FREETYPE PROPERTIES
+  IMPORTED_LOCATION ${freetype_library}
+  INTERFACE_INCLUDE_DIRECTORIES ${TESSERAVOLTIX_FREETYPE}/include/freetype2)
+
+set(build_tools picture-compiler png-to-rgba)
+if(TESSERAVOLTIX_NATIVE_TOOLS)
+  set(tools_folder ${TESSERAVOLTIX_NATIVE_TOOLS})
+else()
+  set(tools_folder ${CMAKE_BINARY_DIR}/native-tools/tools)
+  set(tool_files ${build_tools})
+  list(TRANSFORM tool_files PREPEND ${tools_folder}/)
+  ExternalProject_Add(native_tools
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/native-tools
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DTESSERAVOLTIX_TOOLS_ONLY=ON
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${build_tools}
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${tool_files}
+    BUILD_ALWAYS ON)
+endif()
+foreach(tool ${build_tools})
+  add_executable(${tool} IMPORTED GLOBAL)
+  set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION ${tools_folder}/${tool})
+endforeach()
