@@ -314,47 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PreviewRequest,
                              return level + testing_support::keys_name(info.param.held);
                          });
 
-TEST_F(Play, MediumPreviewLastsFor240FramesInAllAndYGivesItBack)
-{
-    open(medium_picture);
-    game.frames(100, keys(KEY_L));
-    EXPECT_EQ(timing, 140);
-    game.frames(5, {});
-    EXPECT_EQ(timing, 140);
-    game.frames(139, keys(KEY_R));
-    EXPECT_EQ(timing, 1);
-    game.frames(5, keys(KEY_R));
-    EXPECT_EQ(timing, 0);
-    game.frame(keys(KEY_R | KEY_Y));
-    EXPECT_EQ(timing, 239) << "Y restores 240, and the frame's preview spends one";
-}
-
-TEST(PlayPreview, EasyAndHardPreviewsSpendNothing)
-{
-    for (int picture : {easy_picture, hard_picture}) {
-        GameHarness run;
-        run.start();
-        open_picture(run, picture);
-        run.frames(300, keys(KEY_L | KEY_R));
-        EXPECT_EQ(timing, 240) << "picture " << picture;
-    }
-}
-
-TEST_F(Play, PressedLeftByAnEarlierPuzzleShowsInTheFirstFrameOfTheNext)
-{
-    open(easy_picture);
-    game.frame(keys(KEY_L));
-    game.frame(keys(KEY_L | KEY_B));
-    ASSERT_TRUE(menu_mode);
-    EXPECT_TRUE(pressed);
-
-    open_picture(game, hard_picture);
-    EXPECT_TRUE(pressed);
-    EXPECT_EQ(timing, 239) << "one unit spent in the opening frame, even on HARD";
-    game.frame({});
-    EXPECT_FALSE(pressed);
-    EXPECT_EQ(timing, 239);
-}
+// How long the preview lasts and what it shows: tests/screens/puzzle_top_test.cpp.
 
 TEST_F(Play, BWinsOverYInTheSameFrame)
 {

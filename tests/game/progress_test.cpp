@@ -245,68 +245,7 @@ TEST_F(ProgressFile, SolvingASolvedPictureAgainRewritesTheSameContent)
     EXPECT_EQ(read_bytes(game.save_file()), file);
 }
 
-// A save that cannot be completed: the game plays on, the old file stays, no temporary file is left.
-struct SaveFault {
-    std::string name;
-    std::function<void(GameHarness&)> inject;
-};
-
-class FailedSave : public ProgressFile, public ::testing::WithParamInterface<SaveFault> {};
-
-TEST_P(FailedSave, KeepsTheOldFileAndTheProgressInMemory)
-{
-    game.start();
-    const auto old_file = read_bytes(game.save_file());
-    GetParam().inject(game);
-
-    ::testing::internal::CaptureStderr();
-    open_and_solve(game, 0);
-    const std::string warning = ::testing::internal::GetCapturedStderr();
-
-    EXPECT_TRUE(victory);
-    EXPECT_TRUE(Level[0].finished);
-    EXPECT_NE(warning.find("TESSERAVOLTIX_2DS.sav"), std::string::npos) << warning;
-
-    platform::clear_file_faults();
-    platform::set_sdmc_root(game.sdmc());
-    EXPECT_EQ(read_bytes(game.save_file()), old_file);
-    EXPECT_FALSE(std::filesystem::exists(temp_file()));
-
-    game.frame({});
-    game.frame(testing_support::keys(KEY_A));
-    ASSERT_TRUE(menu_mode) << "the solved state still answers";
-
-    open_and_solve(game, 1);
-    std::vector<std::uint8_t> expected = first_run_save_bytes();
-    expected[2 * 0 + 1] = 1;
-    expected[2 * 1 + 1] = 1;
-    EXPECT_EQ(read_bytes(game.save_file()), expected) << "the next save holds both solved pictures";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FailedSave,
-    ::testing::Values(
-        SaveFault{"NoCard", [](GameHarness&) { platform::set_sdmc_root({}); }},
-        SaveFault{"CardFolderGone", [](GameHarness& g) { platform::set_sdmc_root(g.sdmc() / "removed"); }},
-        SaveFault{"OpenFails", [](GameHarness&) { platform::set_file_faults({.fail_open = true}); }},
-        SaveFault{"WriteStopsAfter50Bytes", [](GameHarness&) { platform::set_file_faults({.fail_write_after = 50}); }},
-        SaveFault{"LastByteNotWritten", [](GameHarness&) { platform::set_file_faults({.fail_write_after = 161}); }},
-        SaveFault{"WriteStopsAtOnce", [](GameHarness&) { platform::set_file_faults({.fail_write_after = 0}); }},
-        SaveFault{"CloseFails", [](GameHarness&) { platform::set_file_faults({.fail_close = true}); }},
-        SaveFault{"RenameFails", [](GameHarness&) { platform::set_file_faults({.fail_rename = true}); }}),
-    [](const auto& info) { return info.param.name; });
-
-TEST_F(ProgressFile, AFailedSaveLeavesNoFileWhenThereWasNone)
-{
-    game.start();
-    std::filesystem::remove(game.save_file());
-    platform::set_file_faults({.fail_write_after = 50});
-    ::testing::internal::CaptureStderr();
-    open_and_solve(game, 0);
-    ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(std::filesystem::exists(game.save_file()));
-    EXPECT_FALSE(std::filesystem::exists(temp_file()));
-}
+// Saves that the card breaks: tests/reliability/save_fault_test.cpp.
 
 // A progress file that exists but cannot be read is never replaced.
 struct UnreadableFile {

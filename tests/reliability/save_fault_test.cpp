@@ -1,14 +1,17 @@
-// Saves that the SD folder breaks: a write that stops at any byte, a disk that fills up between
-// two saves, and a first-run save that cannot be made. The progress file on the card is either
-// what it was or complete, never a part, and the game plays on with its progress in memory.
+// Saves that the SD folder breaks: no card, a write that stops at any byte, a close or a rename
+// that fails, a disk that fills up between two saves, and a first-run save that cannot be made.
+// The progress file on the card is either what it was or complete, never a part, and the game
+// plays on with its progress in memory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "3ds.h"
 #include "game_harness.hpp"
+#include "game_steps.hpp"
 #include "system/sdmc.hpp"
 #include "variables.h"
 
@@ -38,15 +41,11 @@ Bytes with_solved(Bytes bytes, std::initializer_list<int> finished_bytes)
 
 std::filesystem::path temp_file(const GameHarness& game) { return game.sdmc() / "TESSERAVOLTIX_2DS.sav.tmp"; }
 
-// From the menu with the cursor on `cell` of page 0 (0 or 1, one step right): opens it and
-// solves it with the stylus; returns what the game wrote to stderr.
-std::string open_and_solve(GameHarness& game, int cell)
+// Opens `picture` and solves it with the stylus; returns what the game wrote to stderr.
+std::string open_and_solve(GameHarness& game, int picture)
 {
-    if (cell == 1) game.frame(keys(KEY_DRIGHT));
-    game.frame();
-    game.frame(keys(KEY_A));
     ::testing::internal::CaptureStderr();
-    for (const auto& sample : testing_support::solving_moves()) game.frame(sample);
+    game_steps::open_and_solve(game, picture);
     return ::testing::internal::GetCapturedStderr();
 }
 
@@ -69,6 +68,7 @@ TEST(SaveUnderFaults, AWriteThatStopsAtAnyByteKeepsTheOldFileAndTheGamePlaysOn)
         const std::string warning = open_and_solve(game, 0);
         ASSERT_TRUE(victory);
         EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
+        EXPECT_NE(warning.find("TESSERAVOLTIX_2DS.sav"), std::string::npos) << warning;
         EXPECT_EQ(read_bytes(game.save_file()), earlier_progress());
         EXPECT_FALSE(std::filesystem::exists(temp_file(game)));
 
@@ -102,6 +102,60 @@ TEST(SaveUnderFaults, ADiskThatFillsBetweenTwoSavesKeepsTheFirst)
         EXPECT_EQ(read_bytes(game.save_file()), first_save);
         EXPECT_FALSE(std::filesystem::exists(temp_file(game)));
     }
+}
+
+// A save that cannot be made at all: the old file stays, no temporary file is left, and the next
+// save, once the card works again, holds everything solved since.
+struct SaveFault {
+    std::string name;
+    std::function<void(GameHarness&)> inject;
+};
+
+class FailedSave : public ::testing::TestWithParam<SaveFault> {};
+
+TEST_P(FailedSave, KeepsTheOldFileAndTheProgressInMemory)
+{
+    GameHarness game;
+    testing_support::write_bytes(game.save_file(), earlier_progress());
+    game.start(5);
+    GetParam().inject(game);
+
+    const std::string warning = open_and_solve(game, 0);
+    EXPECT_TRUE(Level[0].finished);
+    EXPECT_NE(warning.find("TESSERAVOLTIX_2DS.sav"), std::string::npos) << warning;
+
+    platform::clear_file_faults();
+    platform::set_sdmc_root(game.sdmc());
+    EXPECT_EQ(read_bytes(game.save_file()), earlier_progress());
+    EXPECT_FALSE(std::filesystem::exists(temp_file(game)));
+
+    back_to_menu(game);
+    ASSERT_TRUE(menu_mode) << "the solved state still answers";
+    open_and_solve(game, 1);
+    EXPECT_EQ(read_bytes(game.save_file()), with_solved(earlier_progress(), {picture_0_finished, picture_1_finished}))
+        << "the next save holds both solved pictures";
+}
+
+// Writes that stop at some byte: SaveUnderFaults above, at every byte.
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailedSave,
+    ::testing::Values(
+        SaveFault{"NoCard", [](GameHarness&) { platform::set_sdmc_root({}); }},
+        SaveFault{"CardFolderGone", [](GameHarness& g) { platform::set_sdmc_root(g.sdmc() / "removed"); }},
+        SaveFault{"OpenFails", [](GameHarness&) { platform::set_file_faults({.fail_open = true}); }},
+        SaveFault{"CloseFails", [](GameHarness&) { platform::set_file_faults({.fail_close = true}); }},
+        SaveFault{"RenameFails", [](GameHarness&) { platform::set_file_faults({.fail_rename = true}); }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SaveUnderFaults, AFailedSaveLeavesNoFileWhenThereWasNone)
+{
+    GameHarness game;
+    game.start(5);
+    std::filesystem::remove(game.save_file());
+    platform::set_file_faults({.fail_write_after = 50});
+    open_and_solve(game, 0);
+    EXPECT_FALSE(std::filesystem::exists(game.save_file()));
+    EXPECT_FALSE(std::filesystem::exists(temp_file(game)));
 }
 
 struct FirstRunFault {

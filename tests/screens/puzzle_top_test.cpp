@@ -68,6 +68,10 @@ TEST(PuzzleTopScreen, MediumShowsTheSolutionForExactly240FramesOverSeveralPresse
     EXPECT_TRUE(spent);
     EXPECT_EQ(solution_frames, 240);
     EXPECT_EQ(timing, 0);
+
+    game.frame(keys(KEY_R | KEY_Y));
+    EXPECT_EQ(timing, 239) << "Y restores 240, and the frame's preview spends one";
+    EXPECT_TRUE(area_shows(screen_image(GFX_TOP), level_courant_top));
 }
 
 TEST(PuzzleTopScreen, EasyShowsTheSolutionWithoutSpending) {
@@ -93,6 +97,7 @@ TEST(PuzzleTopScreen, HardNeverShowsTheSolution) {
         ASSERT_TRUE(bar_of_height(top, 240)) << "frame " << n;
     }
     EXPECT_FALSE(pressed);
+    EXPECT_EQ(timing, 240);
 }
 
 // L held when B left an earlier puzzle: the frame that opens the next one still has `pressed`.
@@ -101,17 +106,21 @@ TEST(PuzzleTopScreen, PressLeftFromAnEarlierPuzzleShowsOneFrameEvenOnHard) {
     ASSERT_NO_FATAL_FAILURE(open_cell_of_first_column(game, 0));
     game.frame(keys(KEY_L | KEY_B));
     ASSERT_TRUE(menu_mode);
+    EXPECT_TRUE(pressed) << "the menu leaves the flag as play left it";
     for (int n = 0; n < 2; ++n) {
         game.frame(keys(KEY_DOWN));
         game.frame();
     }
     game.frame(keys(KEY_A));
     ASSERT_EQ(niveau_courant, 6);
+    ASSERT_EQ(Level[niveau_courant].mode, 2);
+    EXPECT_TRUE(pressed);
     Picture top = screen_image(GFX_TOP);
     EXPECT_TRUE(area_shows(top, level_courant_top));
-    EXPECT_TRUE(bar_of_height(top, 239));
+    EXPECT_TRUE(bar_of_height(top, 239)) << "one unit spent in the opening frame, even on HARD";
 
     game.frame();
+    EXPECT_FALSE(pressed);
     top = screen_image(GFX_TOP);
     EXPECT_TRUE(area_shows(top, level[question_mark]));
     EXPECT_TRUE(bar_of_height(top, 239));

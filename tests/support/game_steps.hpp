@@ -1,4 +1,4 @@
-// Small steps the game tests share: reading the boards, placing the menu cursor, opening and
+// Small steps the game and reliability tests share: reading the boards, placing the menu cursor, opening and
 // solving a picture, building progress files.
 #pragma once
 
