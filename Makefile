@@ -93,4 +93,4 @@ contact-sheet: build
 	$(BUILD)/tools/contact_sheet/contact-sheet sheet.png
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize build-fuzz build-bench build-web
+	rm -rf $(BUILD) $(BUILD)-sanitize build-fuzz build-bench build-web build-headless

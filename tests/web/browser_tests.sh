@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# browser_tests.sh PROGRAM BUILD: builds the web edition into BUILD/web from the assets of the
+# browser_tests.sh PROGRAM BUILD: builds the web edition into BUILD/web with the tools of the
 # native build BUILD, then runs the browser tests (web_edition.test.mjs) against the native
 # PROGRAM. Exits 77 (skipped) when Emscripten, Chromium, Node.js 20 or playwright-core is missing:
 # `make test-web` installs them.
