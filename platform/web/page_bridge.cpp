@@ -1,6 +1,6 @@
-// The browser's side of the web host, in JavaScript run through Emscripten. The calls that wait
-// (animation frames, storage) return to the browser while they wait and resume the game after it,
-// through Asyncify. The page's script defines the object tesseravoltixPage.
+// The browser's side of the web host, in JavaScript run through Emscripten. Nothing here waits:
+// the storage's work goes on in the browser and reports back (tesseravoltix_storage_mounted, the
+// page's `persisting` flag). The page's script defines the object tesseravoltixPage.
 #include "web/page_bridge.hpp"
 
 #include <emscripten.h>
@@ -14,13 +14,10 @@ EM_JS(void, page_offer_keys, (const char* names), {
     tesseravoltixPage.setKeys(UTF8ToString(names).split('\n'));
 });
 
-EM_ASYNC_JS(double, page_next_animation_frame, (), {
-    const page = tesseravoltixPage;
-    while (document.hidden) {
-        page.hiddenSinceLastPass = true;
-        await new Promise(resolve => document.addEventListener('visibilitychange', resolve, { once: true }));
-    }
-    return await new Promise(resolve => requestAnimationFrame(resolve));
+EM_JS(int, page_is_hidden, (), {
+    if (!document.hidden) return 0;
+    tesseravoltixPage.hiddenSinceLastPass = true;
+    return 1;
 });
 
 EM_JS(int, page_was_hidden, (), {
@@ -45,35 +42,51 @@ EM_JS(void, page_show_frame, (const uint8_t* rgba, int width, int height), {
     page.passes += 1;
 });
 
-EM_ASYNC_JS(int, page_mount_storage, (const char* folder_text), {
+EM_JS(void, page_start_mount, (const char* folder_text, void* run), {
     const folder = UTF8ToString(folder_text);
+    const page = tesseravoltixPage;
     FS.mkdir(folder);
-    if (typeof indexedDB === 'undefined' || !indexedDB) {
-        tesseravoltixPage.storage = 'memory';
-        return 0;
-    }
+    const mounted = kept => {
+        page.storage = kept ? 'browser' : 'memory';
+        _tesseravoltix_storage_mounted(run, kept ? 1 : 0);
+    };
+    if (typeof indexedDB === 'undefined' || !indexedDB) return mounted(false);
     try {
         FS.mount(IDBFS, {}, folder);
-        await new Promise((resolve, reject) => FS.syncfs(true, error => error ? reject(error) : resolve()));
-        tesseravoltixPage.storage = 'browser';
-        return 1;
     } catch (error) {
         console.warn('TESSERAVOLTIX: the browser storage cannot be used:', error);
-        try { FS.unmount(folder); } catch (ignored) {}
-        tesseravoltixPage.storage = 'memory';
-        return 0;
+        return mounted(false);
     }
+    FS.syncfs(true, error => {
+        if (error) {
+            console.warn('TESSERAVOLTIX: the browser storage cannot be used:', error);
+            try { FS.unmount(folder); } catch (ignored) {}
+        }
+        mounted(!error);
+    });
 });
 
-EM_ASYNC_JS(int, page_persist_storage, (), {
-    try {
-        await new Promise((resolve, reject) => FS.syncfs(false, error => error ? reject(error) : resolve()));
-        tesseravoltixPage.saves += 1;
-        return 1;
-    } catch (error) {
-        console.warn('TESSERAVOLTIX: progress could not be stored in the browser:', error);
-        return 0;
-    }
+EM_JS(void, page_start_persist, (), {
+    const page = tesseravoltixPage;
+    page.persisting = true;
+    FS.syncfs(false, error => {
+        page.persisting = false;
+        if (error) {
+            console.warn('TESSERAVOLTIX: progress could not be stored in the browser:', error);
+            page.persistFailed = true;
+        } else {
+            page.saves += 1;
+        }
+        if (page.endAfterPersist !== null) page.ended(page.endAfterPersist);
+    });
+});
+
+EM_JS(int, page_persist_state, (), {
+    const page = tesseravoltixPage;
+    if (page.persisting) return 1;
+    if (!page.persistFailed) return 0;
+    page.persistFailed = false;
+    return -1;
 });
 
 EM_JS(int, page_seed_parameter, (char* out, int capacity), {
@@ -89,7 +102,9 @@ EM_JS(void, page_show_note, (const char* text), {
 });
 
 EM_JS(void, page_report_end, (int status), {
-    tesseravoltixPage.ended(status);
+    const page = tesseravoltixPage;
+    if (page.persisting) page.endAfterPersist = status;  // once the progress is stored
+    else page.ended(status);
 });
 // clang-format on
 
@@ -109,7 +124,7 @@ void offer_keys()
     page_offer_keys(names.c_str());
 }
 
-double next_animation_frame() { return page_next_animation_frame(); }
+bool hidden() { return page_is_hidden() != 0; }
 
 bool was_hidden() { return page_was_hidden() != 0; }
 
@@ -121,9 +136,15 @@ std::size_t take_events(std::span<PageEvent> events)
 
 void show_frame(const std::uint8_t* rgba, int width, int height) { page_show_frame(rgba, width, height); }
 
-bool mount_storage(const std::string& folder) { return page_mount_storage(folder.c_str()) != 0; }
+void start_mount(const std::string& folder, void* run) { page_start_mount(folder.c_str(), run); }
 
-bool persist_storage() { return page_persist_storage() != 0; }
+void start_persist() { page_start_persist(); }
+
+PersistState persist_state()
+{
+    const int state = page_persist_state();
+    return state > 0 ? PersistState::busy : state < 0 ? PersistState::failed : PersistState::idle;
+}
 
 std::optional<std::string> seed_parameter()
 {

@@ -17,9 +17,8 @@ namespace platform::page {
 // scrolling the page.
 void offer_keys();
 
-// Waits for the browser's next animation frame, sleeping first for as long as the page is hidden
-// (another tab, a minimised window), and returns the frame's time in milliseconds.
-double next_animation_frame();
+// Whether the page is hidden now (another tab, a minimised window).
+bool hidden();
 // Whether the page was hidden since the last call.
 bool was_hidden();
 
@@ -29,19 +28,23 @@ std::size_t take_events(std::span<PageEvent> events);
 // Puts a 400 x 480 RGBA image on the canvas and counts the pass.
 void show_frame(const std::uint8_t* rgba, int width, int height);
 
-// Mounts the browser's storage (IndexedDB) on `folder` and reads back what it holds. False when
-// the browser has no storage for the page (a private window, storage turned off): the folder is
-// then an ordinary folder in memory.
-bool mount_storage(const std::string& folder);
-// Writes the folder back to the browser's storage; false when that failed.
-bool persist_storage();
+// Mounts the browser's storage (IndexedDB) on `folder` and reads back what it holds, then calls
+// tesseravoltix_storage_mounted(run, kept) (web_entry.cpp). Not kept: the browser has no storage
+// for the page (a private window, storage turned off), and the folder is an ordinary folder in
+// memory.
+void start_mount(const std::string& folder, void* run);
+// Starts writing the folder back to the browser's storage.
+void start_persist();
+enum class PersistState { idle, busy, failed };
+// Whether a write-back is still going on; `failed` once for each one that failed.
+PersistState persist_state();
 
 // The seed parameter of the page's address (?seed=N) as written, or none.
 std::optional<std::string> seed_parameter();
 
 // A one-line note under the canvas (an empty text removes it).
 void show_note(const std::string& text);
-// The game returned from its main with `status`.
+// The game ended with `status`; the page says so once the last write-back is done.
 void report_end(int status);
 
 }  // namespace platform::page

@@ -1,16 +1,25 @@
 // The web edition's main: it plays the handheld's start-up code in the page. It mounts the SD
-// folder on the browser's storage, fixes the clock for ?seed=N, installs the web host, calls the
-// game's main and keeps the progress once more after it returns.
+// folder on the browser's storage and fixes the clock for ?seed=N; once the storage is ready it
+// starts the services with the web host and the game, and the browser's animation frames run the
+// game's loop, one pass (PlayFrame) at a time, until SELECT ends it. No call waits: nothing
+// needs to unwind the game's stack.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+#include "3ds.h"
 #include "host/decimal.hpp"
 #include "host/running_services.hpp"
 #include "web/page_bridge.hpp"
 #include "web/web_host.hpp"
 
-// The game module's main, renamed by platform/game_shim.h.
-int tesseravoltix_game_main();
+// The game module's main in its three steps (source/main.cpp), run here from the page's frames.
+void StartGame();
+bool PlayFrame();
+void StopGame();
 
 namespace {
 
@@ -25,31 +34,67 @@ std::optional<std::uint64_t> page_seed()
     return seed;
 }
 
-bool ready_sd_folder()
-{
-    const bool kept = platform::page::mount_storage(sd_folder);
-    if (!kept) {
-        platform::page::show_note(
-            "This browser keeps no storage for the page: progress lasts until the page is closed.");
+// What main hands on to the moment the storage is ready.
+struct PageStart {
+    std::optional<std::uint64_t> seed;
+};
+
+// One run of the game in the page: the services and the game started as the game's main starts
+// them, its passes on the frames the host lets through, and the end after SELECT.
+class PageRun {
+public:
+    PageRun(std::optional<std::uint64_t> seed, bool storage_kept) : host_({sd_folder, storage_kept})
+    {
+        services_.emplace(sd_folder, seed, host_);
+        StartGame();
     }
-    return kept;
+
+    // One animation frame; false once the game has ended.
+    bool frame(double now_ms)
+    {
+        if (!host_.pass_due(now_ms)) return true;
+        if (aptMainLoop() && PlayFrame()) return true;
+        end();
+        return false;
+    }
+
+private:
+    void end()
+    {
+        StopGame();
+        services_.reset();
+        host_.finish();
+        platform::page::report_end(0);
+    }
+
+    platform::WebHost host_;
+    std::optional<platform::RunningServices> services_;
+};
+
+EM_BOOL animation_frame(double now_ms, void* data)
+{
+    auto* run = static_cast<PageRun*>(data);
+    if (run->frame(now_ms)) return EM_TRUE;
+    delete run;
+    return EM_FALSE;
 }
 
 }  // namespace
 
+// The storage is mounted (or the browser has none for the page): the game starts.
+extern "C" EMSCRIPTEN_KEEPALIVE void tesseravoltix_storage_mounted(void* start, int kept)
+{
+    const std::unique_ptr<PageStart> page_start(static_cast<PageStart*>(start));
+    if (!kept) {
+        platform::page::show_note(
+            "This browser keeps no storage for the page: progress lasts until the page is closed.");
+    }
+    emscripten_request_animation_frame_loop(animation_frame, new PageRun(page_start->seed, kept != 0));
+}
+
 int main()
 {
     platform::page::offer_keys();
-    const auto seed = page_seed();
-    const bool storage_kept = ready_sd_folder();
-
-    platform::WebHost host({sd_folder, storage_kept});
-    int status = 0;
-    {
-        platform::RunningServices services(sd_folder, seed, host);
-        status = tesseravoltix_game_main();
-    }
-    host.finish();
-    platform::page::report_end(status);
-    return status;
+    platform::page::start_mount(sd_folder, new PageStart{page_seed()});
+    return 0;
 }

@@ -1,5 +1,5 @@
-// The web host's passes: keep the progress, wait for the pass's animation frame, read the queued
-// input, show the frame.
+// The web host's passes: which animation frames start one, the queued input, the frame shown, and
+// keeping the progress between passes.
 #include "web/web_host.hpp"
 
 #include <span>
@@ -11,23 +11,14 @@ namespace platform {
 
 WebHost::WebHost(WebSettings settings) : settings_(std::move(settings)), sd_watch_(settings_.sd_folder) {}
 
-bool WebHost::keep_running()
+bool WebHost::pass_due(double now_ms)
 {
-    keep_progress();
-    wait_for_pass();
-    return true;
-}
-
-void WebHost::wait_for_pass()
-{
-    for (;;) {
-        const double now = page::next_animation_frame();
-        if (page::was_hidden()) {
-            pacer_.restart();
-            input_.release_all();
-        }
-        if (pacer_.pass_due(now)) return;
+    if (page::hidden() || storage_busy() || keep_progress()) return false;
+    if (page::was_hidden()) {
+        pacer_.restart();
+        input_.release_all();
     }
+    return pacer_.pass_due(now_ms);
 }
 
 InputSample WebHost::sample_input()
@@ -46,13 +37,21 @@ void WebHost::present(const Canvas& top, const Canvas& bottom)
     page::show_frame(frame_.bytes(), PageFrame::width, PageFrame::height);
 }
 
-void WebHost::keep_progress()
+bool WebHost::keep_progress()
 {
-    if (!settings_.storage_kept || storage_failed_ || !sd_watch_.changed()) return;
-    if (!page::persist_storage()) {
+    if (!settings_.storage_kept || storage_failed_ || !sd_watch_.changed()) return false;
+    page::start_persist();
+    return true;
+}
+
+bool WebHost::storage_busy()
+{
+    const auto state = page::persist_state();
+    if (state == page::PersistState::failed && !storage_failed_) {
         storage_failed_ = true;
         page::show_note("Progress could not be stored in this browser: it is kept until the page is closed.");
     }
+    return state == page::PersistState::busy;
 }
 
 }  // namespace platform

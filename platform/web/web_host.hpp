@@ -2,7 +2,7 @@
 // the buttons and the stylus, the browser's animation frames pace the passes to 60 a second, and a
 // hidden page sleeps like the handheld in its HOME menu. The page never ends the run: the game
 // does (SELECT). After every pass in which the game wrote to the SD folder, the folder is copied to
-// the browser's storage.
+// the browser's storage before the next pass starts.
 #pragma once
 
 #include <array>
@@ -25,7 +25,13 @@ class WebHost final : public Host {
 public:
     explicit WebHost(WebSettings settings);
 
-    bool keep_running() override;
+    // Called at each of the browser's animation frames (time in milliseconds): whether a pass of
+    // the game starts now. None while the page is hidden or the SD folder is being written back;
+    // a frame that finds the folder changed since the last copy starts the write-back instead.
+    bool pass_due(double now_ms);
+
+    // The page decides in pass_due, so every pass asked for runs.
+    bool keep_running() override { return true; }
     InputSample sample_input() override;
     void present(const Canvas& top, const Canvas& bottom) override;
 
@@ -33,9 +39,11 @@ public:
     void finish() override { keep_progress(); }
 
 private:
-    // Copies the SD folder to the browser's storage when it changed since the last copy.
-    void keep_progress();
-    void wait_for_pass();
+    // Starts copying the SD folder to the browser's storage when it changed since the last copy;
+    // true when it did.
+    bool keep_progress();
+    // Whether a write-back is still going on (a failed one is reported once).
+    bool storage_busy();
 
     WebSettings settings_;
     FolderWatch sd_watch_;

@@ -20,6 +20,9 @@
     events: [],            // three numbers an event: kind, key slot or x, y
     keySlots: new Map(),   // KeyboardEvent.key (letters in lower case) -> the host's key slot
     hiddenSinceLastPass: false,
+    persisting: false,     // the SD folder is being written back to the browser's storage
+    persistFailed: false,
+    endAfterPersist: null, // the game's status, to report once the write-back is done
     passes: 0,             // frames shown
     saves: 0,              // copies of the SD folder into the browser's storage
     storage: 'starting',   // 'browser' or 'memory' once the game has started
