@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "render/canvas.hpp"
-
 namespace platform {
+
+// An image of one screen (render/canvas.hpp): the system services only hand it on.
+struct Canvas;
 
 // What the buttons and the stylus are doing at one sample.
 struct InputSample {

@@ -9,6 +9,7 @@
 #include "3ds.h"
 #include "host/start_up.hpp"
 #include "image/png_file.hpp"
+#include "render/canvas.hpp"
 #include "environment_change.hpp"
 #include "scratch_folder.hpp"
 #include "system/host.hpp"
