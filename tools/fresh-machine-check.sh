@@ -78,6 +78,7 @@ flock 9
 flock -u 9
 
 root=$(mktemp -d "$cache/root.XXXXXX")
+chmod 755 "$root"  # a root's top folder, which mktemp makes for its owner alone
 mounted=()
 cleanup() {
   local point
