@@ -78,7 +78,6 @@ flock 9
 flock -u 9
 
 root=$(mktemp -d "$cache/root.XXXXXX")
-chmod 755 "$root"  # a root's top folder, which mktemp makes for its owner alone
 mounted=()
 cleanup() {
   local point
@@ -96,6 +95,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 tar -C "$root" -xf "$base"
+chmod 755 "$root"  # mktemp made the top folder (and the one packed) for its owner alone
 mount_in() {  # mount_in POINT MOUNT-ARGUMENTS...
   local point="$root$1"
   shift
