@@ -25,8 +25,9 @@ WEB_PACKAGES := emscripten dpkg-dev
 BROWSER_TEST_PACKAGES := chromium npm
 # What `make fuzz` adds (libFuzzer comes with clang's runtime libraries):
 FUZZ_PACKAGES := clang libclang-rt-14-dev
-# What `make deb` adds to building (debian/control's Build-Depends are PLAY_PACKAGES):
-DEB_PACKAGES := dpkg-dev debhelper lintian
+# What `make deb` adds to building (debian/control's Build-Depends are PLAY_PACKAGES, and
+# dpkg-buildpackage asks for build-essential besides):
+DEB_PACKAGES := build-essential dpkg-dev debhelper lintian
 
 FUZZ_SECONDS ?= 60
 FRAMES ?= 1000000

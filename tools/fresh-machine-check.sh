@@ -16,6 +16,9 @@
 # Needs root, debootstrap and Debian's archive keyring on the machine that runs it.
 set -euo pipefail
 
+# The whole script is one function, read before it runs: a change to this file during a run (they
+# take minutes) cannot change what the run does.
+main() {
 usage() {
   echo "usage: tools/fresh-machine-check.sh [--user] [--keep] [--ref REF] [--with FILE]... COMMAND" >&2
   exit 2
@@ -144,3 +147,5 @@ echo "fresh-machine-check: '$command' as ${userspec%%:*}: exit $status, ${second
   "packages $packages_before -> $packages_after (+$((packages_after - packages_before)))," \
   "disk $disk_before MB -> $disk_after MB (+$((disk_after - disk_before)) MB)"
 exit "$status"
+}
+main "$@"
