@@ -106,7 +106,7 @@ test-web: web-test-setup
 	$(MAKE) test
 
 # tesseravoltix_VERSION_ARCH.deb in build-deb/, made by dpkg-buildpackage from debian/ and checked
-# with lintian (debian/README.md).
+# with lintian (packaging/README.md).
 deb:
 	@$(INSTALL) $(PLAY_PACKAGES) $(DEB_PACKAGES)
 	JOBS=$(JOBS) debian/build-deb.sh build-deb
