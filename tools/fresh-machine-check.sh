@@ -111,7 +111,13 @@ mount_in /sys -t sysfs sysfs
 mount_in /dev --bind /dev
 mount_in /dev/pts -t devpts devpts
 mount_in /dev/shm -t tmpfs -o mode=1777 shm
+# The network as this machine has it: its name servers, and the certificate authorities it was
+# given locally (a proxy that inspects TLS, for example), which npm's registry needs.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  chroot "$root" update-ca-certificates >/dev/null 2>&1
+fi
 
 if [[ $as_user -eq 1 ]]; then
   chroot "$root" useradd --create-home --shell /bin/bash player
