@@ -1,5 +1,5 @@
 # Quick start: `make play` builds and starts the game, `make test` runs the whole test suite.
-# Both install what is missing first (Debian packages, through apt-get).
+# Each target installs the Debian packages it needs first (the lists below, through apt-get).
 
 BUILD ?= build
 BUILD_TYPE ?= Release
