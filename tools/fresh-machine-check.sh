@@ -144,7 +144,8 @@ status=0
 # share the machine's cores.
 chroot --userspec="$userspec" "$root" /usr/bin/env -i HOME="$home" USER="${userspec%%:*}" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/local/games:/usr/games LANG=C.UTF-8 TERM=dumb \
-  ${JOBS:+JOBS=$JOBS} /bin/bash -c "cd ~/tesseravoltix && $command" </dev/null || status=$?
+  ${JOBS:+JOBS=$JOBS} /bin/bash -c "cd ~/tesseravoltix || exit 1
+$command" </dev/null || status=$?
 seconds=$(( $(date +%s) - start ))
 
 packages_after=$(packages)
