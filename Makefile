@@ -122,7 +122,7 @@ palette: play-configure
 # Renders every picture with its stage number and title into sheet.png.
 contact-sheet: play-configure
 	cmake --build $(BUILD) --target contact-sheet
-	$(BUILD)/tools/contact-sheet sheet.png
+	$(BUILD)/tools/contact_sheet/contact-sheet sheet.png
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize build-fuzz build-bench build-web build-deb
