@@ -87,14 +87,14 @@ protected:
         write_bytes(game.save_file(), bytes);
         game.start();
     }
-    std::filesystem::path temp_file() const { return game.sdmc() / "TESSERAVOLTIX_2DS.sav.tmp"; }
+    bool no_temp_file() const { return testing_support::progress_temp_files(game.sdmc()).empty(); }
 };
 
 TEST_F(ProgressFile, FirstRunCreatesTheFileFromTheDefaults)
 {
     game.start();
     EXPECT_EQ(read_bytes(game.save_file()), first_run_save_bytes());
-    EXPECT_FALSE(std::filesystem::exists(temp_file()));
+    EXPECT_TRUE(no_temp_file());
     for (int k = 0; k < catalogue_size; ++k) {
         EXPECT_EQ(Level[k].unlocked, k < 18) << "entry " << k;
         EXPECT_FALSE(Level[k].finished) << "entry " << k;
@@ -269,7 +269,7 @@ TEST_P(FailedSave, KeepsTheOldFileAndTheProgressInMemory)
     platform::clear_file_faults();
     platform::set_sdmc_root(game.sdmc());
     EXPECT_EQ(read_bytes(game.save_file()), old_file);
-    EXPECT_FALSE(std::filesystem::exists(temp_file()));
+    EXPECT_TRUE(no_temp_file());
 
     game.frame({});
     game.frame(testing_support::keys(KEY_A));
@@ -304,7 +304,7 @@ TEST_F(ProgressFile, AFailedSaveLeavesNoFileWhenThereWasNone)
     open_and_solve(game, 0);
     ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(std::filesystem::exists(game.save_file()));
-    EXPECT_FALSE(std::filesystem::exists(temp_file()));
+    EXPECT_TRUE(no_temp_file());
 }
 
 // A progress file that exists but cannot be read is never replaced.
