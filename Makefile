@@ -80,6 +80,16 @@ web-test-setup: setup
 test-web: web-test-setup
 	$(MAKE) test
 
+# The game module compiled for the handheld and checked for what it needs (tools/device/check.sh).
+# The cross compiler and newlib are large: only this target installs them.
+DEVICE_PACKAGES := gcc-arm-none-eabi libnewlib-arm-none-eabi
+.PHONY: device-check
+
+device-check: configure
+	@tools/install-packages.sh $(DEVICE_PACKAGES)
+	cmake --build $(BUILD) --target level_data
+	tools/device/check.sh $(BUILD)
+
 # Rebuilds assets/font/MiniSet2.ttf from assets/font/glyphs.txt (needs python3-fonttools).
 font: setup
 	/usr/bin/python3 tools/font/make_font.py assets/font/glyphs.txt assets/font/MiniSet2.ttf

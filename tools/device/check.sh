@@ -5,7 +5,8 @@
 # the kits' functions, the game's own symbols, the embedded assets and the C library functions
 # listed below. Prints the module's sizes. BUILD (default build) is a configured build folder:
 # the picture data the game includes is compiled there. Exit status 0 when all is well, 1 with
-# each problem named, 2 when the cross tools are missing.
+# each problem named, 77 (skipped, with the reason) when the cross tools or the picture data
+# are missing.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -13,14 +14,14 @@ build=${1:-build}
 target=arm-none-eabi
 for tool in g++ nm size; do
   if ! command -v "$target-$tool" >/dev/null; then
-    echo "device-check: $target-$tool is missing (make device-check installs gcc-arm-none-eabi and libnewlib-arm-none-eabi)" >&2
-    exit 2
+    echo "device-check: skipped: $target-$tool is missing (make device-check installs gcc-arm-none-eabi and libnewlib-arm-none-eabi)" >&2
+    exit 77
   fi
 done
 level_data=$build/assets/level_data.inc
 if [[ ! -f $level_data ]]; then
-  echo "device-check: $level_data is missing; build the level_data target in $build first" >&2
-  exit 2
+  echo "device-check: skipped: $level_data is missing; build the level_data target in $build first" >&2
+  exit 77
 fi
 
 flags=(-mcpu=mpcore -mfloat-abi=hard -mtp=soft -O2 -fno-rtti -fno-exceptions -Wall -Wextra -Werror
