@@ -47,8 +47,10 @@ fuzz:
 	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh
 
 # FRAMES frames of seeded random play, checked after every frame; prints the seed, SEED=N replays it.
+# CARD=1 plays on an SD folder with the handheld card's rename rule.
+CARD ?= 0
 soak: build
-	$(BUILD)/tests/reliability/soak_test --frames=$(FRAMES) --seed=$(SEED)
+	$(BUILD)/tests/reliability/soak_test --frames=$(FRAMES) --seed=$(SEED) $(if $(filter 1,$(CARD)),--sdmc-card)
 
 # The Google Benchmark suites (bench/README.md), in a Release build of their own in build-bench/;
 # BENCH_ARGS passes flags such as --benchmark_filter=BusiestFrame.
