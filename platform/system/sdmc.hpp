@@ -25,6 +25,11 @@ enum class RenameRule { replace, card };
 void set_rename_rule(RenameRule rule);
 RenameRule rename_rule();
 
+// Whether a closed stream and a renamed file are synced to the disk (fsync), on by default so
+// that a save lasts a power cut. A test that runs the game in its own process turns it off: no
+// power is cut there, and each sync costs milliseconds.
+void set_sync_to_disk(bool on);
+
 // Faults a test can inject into the game's file calls.
 struct FileFaults {
     bool fail_open = false;         // every fopen returns null

@@ -1,6 +1,8 @@
 // The SD folder's files opened without blocking, checked to be regular files, and synced on close.
 #include "system/sdmc_files.hpp"
 
+#include "system/sdmc.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@
 
 namespace platform {
 namespace {
+
+bool sync_to_disk = true;
 
 struct OpenMode {
     int flags;
@@ -79,15 +83,18 @@ int close_card_file(FILE* stream)
     const int fd = fileno(stream);
     const bool written = writes(fcntl(fd, F_GETFL));
     bool kept = std::fflush(stream) == 0;
-    if (kept && written) kept = fsync(fd) == 0;
+    if (kept && written && sync_to_disk) kept = fsync(fd) == 0;
     const int error = errno;
     const bool closed = std::fclose(stream) == 0;
     if (!kept) errno = error;
     return kept && closed ? 0 : EOF;
 }
 
+void set_sync_to_disk(bool on) { sync_to_disk = on; }
+
 void sync_folder(const std::filesystem::path& folder)
 {
+    if (!sync_to_disk) return;
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);

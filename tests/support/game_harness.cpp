@@ -82,6 +82,7 @@ GameHarness::GameHarness() {
     platform::reset_hid();
     platform::clear_file_faults();
     platform::set_rename_rule(platform::RenameRule::replace);
+    platform::set_sync_to_disk(false);  // no power is cut in a test's process
     platform::set_sdmc_root(sdmc_.path());
     platform::install_host(&host_);
 }
@@ -91,6 +92,7 @@ GameHarness::~GameHarness() {
     platform::install_host(nullptr);
     platform::clear_file_faults();
     platform::set_rename_rule(platform::RenameRule::replace);
+    platform::set_sync_to_disk(true);
     platform::release_clock();
 }
 
