@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -88,6 +89,8 @@ struct KillCase {
     KillMoment moment;
     std::uint64_t random_seed;
 };
+
+void PrintTo(const KillCase& kill_case, std::ostream* out) { *out << kill_case.name; }
 
 class KillDuringSave : public ::testing::TestWithParam<KillCase> {
 protected:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,8 @@ struct FirstRunFault {
     FileFaults faults;
 };
 
+void PrintTo(const FirstRunFault& fault, std::ostream* out) { *out << fault.name; }
+
 class FirstRunSave : public ::testing::TestWithParam<FirstRunFault> {};
 
 // No progress file yet, and the one start-up makes cannot be written: the game starts from the
@@ -184,6 +187,8 @@ struct CardStepFault {
     FileFaults faults;
     bool new_progress_kept;  // the progress the failed save was writing is on the card
 };
+
+void PrintTo(const CardStepFault& fault, std::ostream* out) { *out << fault.name; }
 
 class CardSave : public ::testing::TestWithParam<CardStepFault> {};
 
