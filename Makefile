@@ -28,6 +28,9 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 # What `make deb` adds to building (debian/control's Build-Depends are PLAY_PACKAGES, and
 # dpkg-buildpackage asks for build-essential besides):
 DEB_PACKAGES := build-essential dpkg-dev debhelper lintian
+# What `make device-check` adds: the handheld's cross compiler and C library (large, so only
+# that target installs them):
+DEVICE_PACKAGES := gcc-arm-none-eabi libnewlib-arm-none-eabi
 
 FUZZ_SECONDS ?= 60
 FRAMES ?= 1000000
@@ -74,9 +77,11 @@ fuzz: setup-test
 	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh
 
 # FRAMES frames of seeded random play, checked after every frame; prints the seed, SEED=N replays it.
+# CARD=1 plays on an SD folder with the handheld card's rename rule.
+CARD ?= 0
 soak: test-configure
 	cmake --build $(BUILD) -j $(JOBS) --target soak_test
-	$(BUILD)/tests/reliability/soak_test --frames=$(FRAMES) --seed=$(SEED)
+	$(BUILD)/tests/reliability/soak_test --frames=$(FRAMES) --seed=$(SEED) $(if $(filter 1,$(CARD)),--sdmc-card)
 
 # The Google Benchmark suites (bench/README.md), in a Release build of their own in build-bench/;
 # BENCH_ARGS passes flags such as --benchmark_filter=BusiestFrame.
@@ -110,6 +115,14 @@ test-web: web-test-setup
 deb:
 	@$(INSTALL) $(PLAY_PACKAGES) $(DEB_PACKAGES)
 	JOBS=$(JOBS) debian/build-deb.sh build-deb
+
+# The game module compiled for the handheld and checked for what it needs (tools/device/check.sh).
+.PHONY: device-check
+
+device-check: play-configure
+	@$(INSTALL) $(DEVICE_PACKAGES)
+	cmake --build $(BUILD) --target level_data
+	tools/device/check.sh $(BUILD)
 
 # Rebuilds assets/font/MiniSet2.ttf from assets/font/glyphs.txt (needs python3-fonttools).
 font: setup-test
