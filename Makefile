@@ -21,8 +21,9 @@ TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-f
                  xdotool desktop-file-utils appstream imagemagick
 # What the web edition adds (apt-get source, for its FreeType, needs dpkg-source from dpkg-dev):
 WEB_PACKAGES := emscripten dpkg-dev
-# What the browser tests add to the web edition's:
-BROWSER_TEST_PACKAGES := chromium npm
+# What the browser tests add to the web edition's; npm too, where no npm is on PATH (some Node.js
+# builds bring their own, and Debian's npm package would conflict with them):
+BROWSER_TEST_PACKAGES := chromium
 # What `make fuzz` adds (libFuzzer comes with clang's runtime libraries):
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # What `make deb` adds to building (debian/control's Build-Depends are PLAY_PACKAGES, and
@@ -105,6 +106,7 @@ web-serve: web
 # Installs what the browser tests need; `make test` then runs them too (they skip without it).
 web-test-setup:
 	@$(INSTALL) $(PLAY_PACKAGES) $(TEST_PACKAGES) $(WEB_PACKAGES) $(BROWSER_TEST_PACKAGES)
+	@command -v npm >/dev/null || $(INSTALL) npm
 	cd tests/web && npm ci --no-audit --no-fund
 
 test-web: web-test-setup
