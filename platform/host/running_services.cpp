@@ -3,14 +3,14 @@
 
 #include "system/clock.hpp"
 #include "system/hid.hpp"
-#include "system/sdmc.hpp"
 
 namespace platform {
 
-RunningServices::RunningServices(const std::filesystem::path& sdmc_folder, std::optional<std::uint64_t> seed,
-                                 Host& host)
+RunningServices::RunningServices(const std::filesystem::path& sdmc_folder, RenameRule rule,
+                                 std::optional<std::uint64_t> seed, Host& host)
 {
     set_sdmc_root(sdmc_folder);
+    set_rename_rule(rule);
     if (seed) fix_clock(*seed);
     reset_hid();
     install_host(&host);
@@ -21,6 +21,7 @@ RunningServices::~RunningServices()
     install_host(nullptr);
     reset_hid();
     release_clock();
+    set_rename_rule(RenameRule::replace);
     set_sdmc_root({});
 }
 

@@ -119,7 +119,8 @@ int run_game(const Options& options, GameMain game_main, std::ostream& err, cons
     int status = 0;
     {
         DrawingSetting drawing(!options.no_draw);
-        RunningServices services(sdmc_folder, seed, *host);
+        RunningServices services(sdmc_folder, options.sdmc_card ? RenameRule::card : RenameRule::replace, seed,
+                                 *host);
         status = game_main();
     }
     host->finish();

@@ -45,7 +45,7 @@ class PageRun {
 public:
     PageRun(std::optional<std::uint64_t> seed, bool storage_kept) : host_({sd_folder, storage_kept})
     {
-        services_.emplace(sd_folder, seed, host_);
+        services_.emplace(sd_folder, platform::RenameRule::replace, seed, host_);
         StartGame();
     }
 
