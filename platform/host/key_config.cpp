@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "3ds.h"
 #include "host/hotkeys.hpp"
+#include "system/folder.hpp"
+#include "system/new_file.hpp"
+#include "system/quoted_text.hpp"
+#include "system/regular_file.hpp"
 
 namespace platform {
 namespace {
@@ -46,7 +48,7 @@ int button_index(std::string_view name)
     for (int i = 0; i < handheld_button_count; ++i) {
         if (same_letters(button_table[i].name, name)) return i;
     }
-    throw LineProblem("unknown button '" + std::string(name) +
+    throw LineProblem("unknown button '" + quoted_text(name) +
                       "' (the buttons: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT)");
 }
 
@@ -57,7 +59,7 @@ SDL_Keycode usable_key(std::string_view name)
     // A name that does not read back as the same key (over-long UTF-8, say) would not survive the
     // file being written again: refuse it as unknown.
     if (key == SDLK_UNKNOWN || key_from_name(trimmed(key_name(key))) != key)
-        throw LineProblem("unknown key '" + std::string(name) + "'");
+        throw LineProblem("unknown key '" + quoted_text(name) + "'");
     const std::string_view purpose = hotkey_purpose(key);
     if (!purpose.empty()) {
         throw LineProblem(std::string(name) + " is the window's key for " + std::string(purpose));
@@ -134,7 +136,7 @@ KeyConfig default_key_config()
     }}};
 }
 
-KeyConfigReading parse_key_config(std::string_view text)
+KeyConfigReading parse_key_config(std::string_view text, std::size_t most_problems)
 {
     KeyConfigReading reading{default_key_config(), {}};
     std::array<int, handheld_button_count> set_on_line{};
@@ -153,7 +155,11 @@ KeyConfigReading parse_key_config(std::string_view text)
             set_on_line[button_line.button] = number;
             reading.config.keys[button_line.button] = std::move(button_line.keys);
         } catch (const LineProblem& problem) {
-            reading.problems.push_back({number, problem.what()});
+            if (reading.problems.size() < most_problems) {
+                reading.problems.push_back({number, problem.what()});
+            } else {
+                ++reading.problems_left_out;
+            }
         }
     }
     return reading;
@@ -184,28 +190,54 @@ SDL_Keycode key_from_name(std::string_view name)
     return SDL_GetKeyFromName(std::string(name).c_str());
 }
 
+namespace {
+
+// The first run's file. Anything already at the name (a link to nothing, too) is left alone.
+void write_default_file(const std::filesystem::path& folder, const std::filesystem::path& file,
+                        std::ostream& messages)
+{
+    if (const std::error_code error = make_folder(folder)) {
+        messages << "cannot make the config folder " << folder.string() << ": " << error.message()
+                 << "; playing with the default keys\n";
+        return;
+    }
+    try {
+        NewFile written(file);
+        written.write(write_key_config(default_key_config()));
+        written.keep();
+    } catch (const std::system_error& error) {
+        messages << "cannot write " << file.string() << ": " << error.code().message()
+                 << "; playing with the default keys\n";
+    }
+}
+
+bool is_dangling_link(const std::filesystem::path& file)
+{
+    std::error_code error;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(file, error));
+}
+
+}  // namespace
+
 KeyConfig load_key_config(const std::filesystem::path& folder, std::ostream& messages)
 {
     const auto file = folder / key_config_file_name;
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        std::filesystem::create_directories(folder, error);
-        std::ofstream out(file, std::ios::binary);
-        out << write_key_config(default_key_config());
-        out.close();
-        if (!out) messages << "cannot write " << file.string() << "; playing with the default keys\n";
+    const FileText text = read_regular_file(file, max_key_config_bytes);
+    if (text.failure == ReadFailure::missing && !is_dangling_link(file)) {
+        write_default_file(folder, file, messages);
         return default_key_config();
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in || std::filesystem::is_directory(file, error)) {
-        messages << "cannot read " << file.string() << "; playing with the default keys\n";
+    if (!text.ok()) {
+        const std::string reason = text.failure == ReadFailure::missing ? "it is a link to nothing" : text.reason;
+        messages << "cannot read " << file.string() << ": " << reason << "; playing with the default keys\n";
         return default_key_config();
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    KeyConfigReading reading = parse_key_config(text.str());
+    KeyConfigReading reading = parse_key_config(text.text);
     for (const auto& problem : reading.problems) {
         messages << file.string() << ':' << problem.line << ": " << problem.what << "; line ignored\n";
+    }
+    if (reading.problems_left_out > 0) {
+        messages << file.string() << ": " << reading.problems_left_out << " more lines with mistakes, ignored\n";
     }
     return std::move(reading.config);
 }
