@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 
 #include "3ds.h"
 #include "host/hotkeys.hpp"
@@ -22,12 +24,6 @@ constexpr std::array<HandheldButton, handheld_button_count> button_table{{
     {"CUP", KEY_CPAD_UP}, {"CDOWN", KEY_CPAD_DOWN}, {"CLEFT", KEY_CPAD_LEFT}, {"CRIGHT", KEY_CPAD_RIGHT},
 }};
 
-// A line that cannot be used; what() is the reason.
-class LineProblem : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 std::string_view trimmed(std::string_view text)
 {
     const auto is_space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -43,55 +39,110 @@ bool same_letters(std::string_view a, std::string_view b)
     });
 }
 
-int button_index(std::string_view name)
+// A button line read: its button and keys, or why it cannot be used. (A bad line is no
+// exception: a file may hold thousands of them, and so does every fuzzed input.) The reason is
+// only written out when it will be reported (`explain`); past that, a line is just bad.
+struct ButtonLine {
+    int button = -1;
+    std::vector<SDL_Keycode> keys;
+    std::string problem;  // empty when the line is usable
+};
+
+constexpr const char* unexplained = "bad";
+
+template <typename Reason>
+std::string reason(bool explain, Reason&& words)
+{
+    return explain ? std::string(words()) : unexplained;
+}
+
+std::optional<int> button_index(std::string_view name)
 {
     for (int i = 0; i < handheld_button_count; ++i) {
         if (same_letters(button_table[i].name, name)) return i;
     }
-    throw LineProblem("unknown button '" + quoted_text(name) +
-                      "' (the buttons: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT)");
+    return std::nullopt;
 }
 
-SDL_Keycode usable_key(std::string_view name)
+// The key a name stands for, or why it cannot be used.
+std::string key_problem(std::string_view name, SDL_Keycode& key, bool explain)
 {
-    if (name.empty()) throw LineProblem("an empty key name (the ',' key is written Comma)");
-    const SDL_Keycode key = key_from_name(name);
+    if (name.empty()) return reason(explain, [] { return "an empty key name (the ',' key is written Comma)"; });
+    key = key_from_name(name);
     // A name that does not read back as the same key (over-long UTF-8, say) would not survive the
     // file being written again: refuse it as unknown.
-    if (key == SDLK_UNKNOWN || key_from_name(trimmed(key_name(key))) != key)
-        throw LineProblem("unknown key '" + quoted_text(name) + "'");
+    if (key == SDLK_UNKNOWN || key_from_name(trimmed(key_name(key))) != key) {
+        return reason(explain, [&] { return "unknown key '" + quoted_text(name) + "'"; });
+    }
     const std::string_view purpose = hotkey_purpose(key);
     if (!purpose.empty()) {
-        throw LineProblem(std::string(name) + " is the window's key for " + std::string(purpose));
+        return reason(explain, [&] { return std::string(name) + " is the window's key for " + std::string(purpose); });
     }
-    return key;
+    return {};
 }
 
-std::vector<SDL_Keycode> key_list(std::string_view text)
+void read_key_list(std::string_view text, ButtonLine& line, bool explain)
 {
-    std::vector<SDL_Keycode> keys;
-    if (trimmed(text).empty()) return keys;
+    if (trimmed(text).empty()) return;
     while (true) {
         const auto comma = text.find(',');
-        const SDL_Keycode key = usable_key(trimmed(text.substr(0, comma)));
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
-        if (comma == std::string_view::npos) return keys;
+        SDL_Keycode key = SDLK_UNKNOWN;
+        line.problem = key_problem(trimmed(text.substr(0, comma)), key, explain);
+        if (!line.problem.empty()) return;
+        if (std::find(line.keys.begin(), line.keys.end(), key) == line.keys.end()) line.keys.push_back(key);
+        if (comma == std::string_view::npos) return;
         text.remove_prefix(comma + 1);
     }
 }
 
-struct ButtonLine {
-    int button;
-    std::vector<SDL_Keycode> keys;
-};
-
-ButtonLine read_button_line(std::string_view line)
+ButtonLine read_button_line(std::string_view text, bool explain)
 {
-    const auto equals = line.find('=');
-    if (equals == std::string_view::npos) throw LineProblem("expected BUTTON = KEY, KEY ...");
-    const std::string_view name = trimmed(line.substr(0, equals));
-    if (name.empty()) throw LineProblem("no button before '='");
-    return {button_index(name), key_list(line.substr(equals + 1))};
+    ButtonLine line;
+    const auto equals = text.find('=');
+    if (equals == std::string_view::npos) {
+        line.problem = reason(explain, [] { return "expected BUTTON = KEY, KEY ..."; });
+        return line;
+    }
+    const std::string_view name = trimmed(text.substr(0, equals));
+    if (name.empty()) {
+        line.problem = reason(explain, [] { return "no button before '='"; });
+        return line;
+    }
+    const auto button = button_index(name);
+    if (!button) {
+        line.problem = reason(explain, [&] {
+            return "unknown button '" + quoted_text(name) +
+                   "' (the buttons: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT)";
+        });
+        return line;
+    }
+    line.button = *button;
+    read_key_list(text.substr(equals + 1), line, explain);
+    return line;
+}
+
+std::string ascii_lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// SDL's key for each scancode's name, by the name in lower case (the first scancode of a name,
+// as SDL finds it): what SDL_GetKeyFromName answers for any name of two characters or more.
+// Made once from SDL itself, it saves comparing a name with some 500 others.
+const std::unordered_map<std::string, SDL_Keycode>& scancode_name_table()
+{
+    static const auto table = [] {
+        std::unordered_map<std::string, SDL_Keycode> names;
+        for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+            const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+            if (name[0] == '\0' || name[1] == '\0') continue;
+            names.emplace(ascii_lower(name), SDL_GetKeyFromName(name));
+        }
+        return names;
+    }();
+    return table;
 }
 
 bool is_comment_or_blank(std::string_view line) { return line.empty() || line.front() == '#' || line.front() == ';'; }
@@ -145,21 +196,21 @@ KeyConfigReading parse_key_config(std::string_view text, std::size_t most_proble
         const std::string_view line = trimmed(text.substr(0, newline));
         text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
         if (is_comment_or_blank(line)) continue;
-        try {
-            ButtonLine button_line = read_button_line(line);
-            const int earlier = set_on_line[button_line.button];
-            if (earlier != 0) {
-                throw LineProblem(std::string(button_table[button_line.button].name) + " is already set on line " +
-                                  std::to_string(earlier));
-            }
+        const bool explain = reading.problems.size() < most_problems;
+        ButtonLine button_line = read_button_line(line, explain);
+        if (button_line.problem.empty() && set_on_line[button_line.button] != 0) {
+            button_line.problem = reason(explain, [&] {
+                return std::string(button_table[button_line.button].name) + " is already set on line " +
+                       std::to_string(set_on_line[button_line.button]);
+            });
+        }
+        if (button_line.problem.empty()) {
             set_on_line[button_line.button] = number;
             reading.config.keys[button_line.button] = std::move(button_line.keys);
-        } catch (const LineProblem& problem) {
-            if (reading.problems.size() < most_problems) {
-                reading.problems.push_back({number, problem.what()});
-            } else {
-                ++reading.problems_left_out;
-            }
+        } else if (explain) {
+            reading.problems.push_back({number, std::move(button_line.problem)});
+        } else {
+            ++reading.problems_left_out;
         }
     }
     return reading;
@@ -187,7 +238,15 @@ SDL_Keycode key_from_name(std::string_view name)
 {
     if (same_letters(name, "Comma")) return SDLK_COMMA;
     if (same_letters(name, "Keypad Comma")) return SDLK_KP_COMMA;
-    return SDL_GetKeyFromName(std::string(name).c_str());
+    name = name.substr(0, name.find('\0'));  // SDL reads the name as a C string
+    // One character (or what starts as UTF-8) SDL reads at once; a longer name it compares with
+    // every scancode's name, which the table does in one look-up.
+    if (name.size() <= 1 || static_cast<unsigned char>(name.front()) >= 0xC0) {
+        return SDL_GetKeyFromName(std::string(name).c_str());
+    }
+    const auto& table = scancode_name_table();
+    const auto found = table.find(ascii_lower(name));
+    return found == table.end() ? SDLK_UNKNOWN : found->second;
 }
 
 namespace {

@@ -1,8 +1,6 @@
 // Start-up and shut-down around the game: every error that stops a run before its first frame.
 #include "host/start_up.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <memory>
 #include <system_error>
@@ -10,6 +8,7 @@
 #include "3ds.h"
 #include "host/headless_host.hpp"
 #include "host/input_script.hpp"
+#include "host/message_window.hpp"
 #include "host/options.hpp"
 #include "host/session_recorder.hpp"
 #include "host/user_folders.hpp"
@@ -29,7 +28,7 @@ namespace {
 struct StartError {
     std::string message;
     int status;
-    bool shown_in_a_box = false;  // also for a window player, who may not see standard error
+    bool shown_in_a_window = false;  // also for a window player, who may not see standard error
 };
 
 std::optional<InputScript> read_script(const Options& options)
@@ -86,7 +85,7 @@ std::filesystem::path ready_sdmc_folder(const Options& options)
 }
 
 // One game per SD folder. A window player may have started the game from a menu, so the message
-// is also shown in a box for the window.
+// is also shown in a window.
 SdmcLock lock_sdmc_folder(const std::filesystem::path& folder, const Options& options)
 {
     try {
@@ -237,10 +236,7 @@ int start_handheld(std::span<const char* const> arguments, GameMain game_main, s
         return run_game(options, game_main, err, overlay_font);
     } catch (const StartError& error) {
         err << program_name << ": " << error.message << '\n' << std::flush;
-        // Without a display SDL shows no box and returns at once.
-        if (error.shown_in_a_box) {
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "TESSERAVOLTIX", error.message.c_str(), nullptr);
-        }
+        if (error.shown_in_a_window) show_message_window(error.message, overlay_font);
         return error.status;
     } catch (const std::exception& error) {
         err << program_name << ": " << error.what() << '\n';

@@ -1,6 +1,7 @@
 #include "image/png_file.hpp"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -112,19 +113,26 @@ void write_opened_png(std::FILE* out, const std::filesystem::path& file, const R
         throw PngError(file.string() + ": write failed (" + std::strerror(errno) + ")");
 }
 
+bool is_regular_file(std::FILE* file) {
+    struct stat info {};
+    return ::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 void write_png(const std::filesystem::path& file, const RgbaImage& image) {
     File out(std::fopen(file.c_str(), "wb"));
     if (!out) throw PngError(file.string() + ": cannot be created (" + std::strerror(errno) + ")");
-    // A file not written whole (a full disk) is removed, not left behind cut short or empty.
+    // A file not written whole (a full disk) is removed, not left behind cut short or empty; a
+    // device or a FIFO at the name stays.
+    const bool removable = is_regular_file(out.get());
     try {
         write_opened_png(out.get(), file, image);
         if (std::fclose(out.release()) != 0)
             throw PngError(file.string() + ": write failed (" + std::strerror(errno) + ")");
     } catch (const PngError&) {
         out.reset();
-        std::remove(file.c_str());
+        if (removable) std::remove(file.c_str());
         throw;
     }
 }

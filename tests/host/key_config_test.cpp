@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "host/key_config.hpp"
+#include "system/quoted_text.hpp"
 #include "scratch_folder.hpp"
 
 namespace {
@@ -170,6 +172,23 @@ TEST(KeyConfig, OnlyARegularFileIsReadAndNothingIsWrittenThroughALink)
         EXPECT_EQ(platform::load_key_config(scratch.path(), messages), platform::default_key_config());
         EXPECT_EQ(messages.str(), "cannot read " + file.string() + ": " + c.message + "; playing with the default keys\n");
         EXPECT_FALSE(std::filesystem::exists(scratch.path() / "target")) << "the link's target was made";
+    }
+}
+
+// key_from_name answers from a table made once; it must be SDL's answer for any name.
+TEST(KeyConfig, KeyFromNameIsSdlsAnswerForEveryName)
+{
+    std::vector<std::string> names{"", "a", "Z", "\xc3\xa4", "\xe2\x82\xac", "\xc3", "\xc3\xa4x", "\x80" "ab", "no such key",
+                                   "Keypad", "F13 ", "left shift", "LEFT SHIFT", std::string("Return\0x", 8)};
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+        names.push_back(name);
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    for (const auto& name : names) {
+        if (name == "Comma" || name == "COMMA" || name == "Keypad Comma" || name == "KEYPAD COMMA") continue;
+        EXPECT_EQ(platform::key_from_name(name), SDL_GetKeyFromName(name.c_str())) << "'" << platform::quoted_text(name) << "'";
     }
 }
 

@@ -182,6 +182,9 @@ std::vector<BadInput> bad_inputs()
         // One game per SD folder: the second says who has it and goes, touching nothing.
         {"TwoGamesOnOneCard", {"--headless", "--frames", "3", "--sdmc", "{card}"}, another_game_on_the_card, 2,
          "the SD folder {card} is in use by another TESSERAVOLTIX (pid ", {}},
+        // The window says it in a window of its own too, until a key is pressed.
+        {"TwoGamesOnOneCardInTheWindow", {"--sdmc", "{card}", "--config-dir", "{root}/config"}, another_game_on_the_card, 2,
+         "the SD folder {card} is in use by another TESSERAVOLTIX (pid ", {}, true, {}, {"Return"}},
         // The window's files: never waited on, never written through; F12 into a folder that
         // cannot be made says so and the game plays on (Escape then quits).
         {"KeysIniIsAFifo", window_run, with_config(fifo_at("config/keys.ini")), 0,
