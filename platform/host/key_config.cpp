@@ -70,8 +70,13 @@ std::string key_problem(std::string_view name, SDL_Keycode& key, bool explain)
     if (name.empty()) return reason(explain, [] { return "an empty key name (the ',' key is written Comma)"; });
     key = key_from_name(name);
     // A name that does not read back as the same key (over-long UTF-8, say) would not survive the
-    // file being written again: refuse it as unknown.
-    if (key == SDLK_UNKNOWN || key_from_name(trimmed(key_name(key))) != key) {
+    // file being written again: refuse it as unknown. (A name that is the key's own, in any case,
+    // reads back alike: key_from_name does not tell cases apart.)
+    const auto reads_back = [&] {
+        const std::string written = key_name(key);
+        return same_letters(trimmed(written), name) || key_from_name(trimmed(written)) == key;
+    };
+    if (key == SDLK_UNKNOWN || !reads_back()) {
         return reason(explain, [&] { return "unknown key '" + quoted_text(name) + "'"; });
     }
     const std::string_view purpose = hotkey_purpose(key);
