@@ -153,6 +153,10 @@ std::vector<BadInput> bad_inputs()
          },
          2, "bad.txt: the input script is larger than 256 MiB", {}},
         {"ScriptIsAFifo", bad_script, fifo_at("bad.txt"), 2, "bad.txt: is a FIFO, not a regular file", {}},
+        // Offending text is quoted short, and no escape sequence reaches the terminal.
+        {"ScriptEscapeSequence", bad_script, script("\x1b]0;owned\x07\n"), 2, "bad.txt:1: unknown key '\\x1b]0;owned\\x07'", {}},
+        {"ScriptTenMegabyteKey", bad_script, script(std::string(10'000'000, 'k')), 2,
+         "bad.txt:1: unknown key '" + std::string(80, 'k') + "...' (keys:", {}},
         {"ScriptUnknownKey", bad_script, script("A\n\n2* JUMP\n"), 2, "bad.txt:3: unknown key 'JUMP'", {}},
         {"ScriptTouchOffTheRight", bad_script, script("320,10\n"), 2, "bad.txt:1: the touch 320,10 is outside", {}},
         {"ScriptTouchOffTheBottom", bad_script, script("# taps\n10,240\n"), 2, "bad.txt:2: the touch 10,240 is outside", {}},
