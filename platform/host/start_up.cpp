@@ -85,13 +85,15 @@ std::filesystem::path ready_sdmc_folder(const Options& options)
 }
 
 // One game per SD folder. A window player may have started the game from a menu, so the message
-// is also shown in a window.
+// is also shown in a window; a run with a script or a frame limit is a program's, which reads
+// standard error and must not wait for a key.
 SdmcLock lock_sdmc_folder(const std::filesystem::path& folder, const Options& options)
 {
     try {
         return SdmcLock(folder);
     } catch (const SdmcLockError& error) {
-        throw StartError{error.what(), exit_usage, !options.headless};
+        const bool played_by_hand = !options.headless && !options.input && !options.frames;
+        throw StartError{error.what(), exit_usage, played_by_hand};
     }
 }
 
