@@ -59,8 +59,8 @@ struct KeyConfigReading {
     int problems_left_out = 0;               // the others
 };
 
-// The defaults with every good line of `text` applied; the first `most_problems` problems kept. Offending text in the problems is quoted
-// with quoted_text (short, control characters escaped).
+// The defaults with every good line of `text` applied; the first `most_problems` problems kept.
+// Offending text in the problems is quoted with quoted_text (short, control characters escaped).
 KeyConfigReading parse_key_config(std::string_view text, std::size_t most_problems = max_reported_problems);
 
 // The whole file with comments: what parse_key_config reads back as `config`.

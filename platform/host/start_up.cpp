@@ -41,13 +41,17 @@ std::optional<InputScript> read_script(const Options& options)
     }
 }
 
+// Whether `file` is in `folder` or below it, links resolved.
 bool is_inside(const std::filesystem::path& file, const std::filesystem::path& folder, std::error_code& error)
 {
-    const auto whole_file = std::filesystem::weakly_canonical(std::filesystem::absolute(file), error);
+    const auto absolute_file = std::filesystem::absolute(file, error);
+    if (error) return false;
+    const auto whole_file = std::filesystem::weakly_canonical(absolute_file, error);
     if (error) return false;
     const auto whole_folder = std::filesystem::canonical(folder, error);
     if (error) return false;
-    const auto [in_folder, in_file] = std::mismatch(whole_folder.begin(), whole_folder.end(), whole_file.begin(), whole_file.end());
+    const auto [in_folder, in_file] =
+        std::mismatch(whole_folder.begin(), whole_folder.end(), whole_file.begin(), whole_file.end());
     return in_folder == whole_folder.end();
 }
 

@@ -49,7 +49,10 @@ std::string size_words(std::size_t bytes)
     return std::to_string(bytes) + " bytes";
 }
 
-FileText too_large(std::size_t max_bytes) { return failed(ReadFailure::too_large, "is larger than " + size_words(max_bytes)); }
+FileText too_large(std::size_t max_bytes)
+{
+    return failed(ReadFailure::too_large, "is larger than " + size_words(max_bytes));
+}
 
 // Reads to the end of the descriptor; one byte past the cap is enough to know it is too large.
 FileText read_all(int fd, std::size_t max_bytes, std::size_t size_hint)
