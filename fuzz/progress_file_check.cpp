@@ -25,8 +25,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int entries = 81;
 constexpr std::size_t file_size = 2 * entries;
 
-// A folder in a memory file system where there is one: the saves' flushes to the disk cost
-// nothing there, and inputs go by the tens of thousands.
+// A folder in a memory file system where there is one: none of an input's file work waits for
+// a disk, and inputs go by the tens of thousands.
 fs::path card_parent()
 {
     std::error_code error;
@@ -86,6 +86,7 @@ void fresh_game()
 {
     testing_support::reset_game_state();
     platform::clear_file_faults();
+    platform::set_sync_to_disk(false);
     platform::set_sdmc_root(card().folder);
 }
 

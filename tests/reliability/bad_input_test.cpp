@@ -71,6 +71,8 @@ struct BadInput {
     std::string message;  // a part of standard error
     // The progress file after the run, from the one before it; unset: unchanged.
     std::function<Bytes(const Bytes&)> progress_after;
+    // Further checks of the place after the run, if any.
+    std::function<void(const Place&)> check_after = {};
     // The run is a window (on a virtual display; skipped without Xvfb), its environment has these
     // ({root} and the like stand for paths), and xdotool types these keys into it once it shows.
     bool window = false;
@@ -115,6 +117,99 @@ void another_game_on_the_card(const Place& place)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     FAIL() << "the first game never took the card";
+}
+
+// The progress file's leftovers and stand-ins: FIFOs, read-only files, links, temporary files.
+// A temporary file's name ends in the process id of its run; no process has this one (the
+// kernel's ids stay below 2^22), so it is a leftover of a run that was killed.
+const std::string dead_run_temp_name = std::string(save_name) + ".tmp-4194305";
+
+void make_link(const fs::path& link, const fs::path& target) { fs::create_symlink(target, link); }
+
+void no_temp_file_in(const fs::path& folder)
+{
+    EXPECT_TRUE(testing_support::progress_temp_files(folder).empty()) << "a temporary file is left in " << folder;
+}
+
+std::vector<BadInput> progress_file_inputs()
+{
+    const auto card_rule = [](std::vector<std::string> arguments) {
+        arguments.push_back("--sdmc-card");
+        return arguments;
+    };
+    const auto outside_file = [](const Place& place) { place.write(place.root / "outside.txt", "not the game's"); };
+    const auto from_leftover = [](const Bytes&) { return saved_after_solving(reliability::earlier_progress()); };
+    return {
+        // Never opened, never waited on: the game plays on with its progress in memory.
+        {"ProgressFileIsAFifo", solve_on_card,
+         [](const Place& place) {
+             fs::remove(place.save_file);
+             ASSERT_EQ(mkfifo(place.save_file.c_str(), 0644), 0);
+         },
+         0, "cannot read /TESSERAVOLTIX_2DS.sav", {}},
+        {"ProgressFileReadOnly", solve_on_card,
+         [](const Place& place) {
+             fs::permissions(place.save_file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         0, "/TESSERAVOLTIX_2DS.sav cannot be written", {}},
+        {"TempNamesAreLinks", solve_on_card,
+         [=](const Place& place) {
+             outside_file(place);
+             make_link(place.card / (std::string(save_name) + ".tmp"), place.root / "outside.txt");
+             make_link(place.card / dead_run_temp_name, place.root / "outside.txt");
+         },
+         0, "", saved_after_solving,
+         [](const Place& place) {
+             EXPECT_EQ(place.root.read("outside.txt"), "not the game's") << "a save wrote through a link";
+             EXPECT_TRUE(fs::is_symlink(place.card / (std::string(save_name) + ".tmp"))) << "not a name of ours";
+             EXPECT_FALSE(fs::is_symlink(place.card / dead_run_temp_name)) << "a leftover link of ours stays";
+         }},
+        {"ProgressFileIsALink", solve_on_card,
+         [](const Place& place) {
+             fs::create_directories(place.root / "synced");
+             fs::rename(place.save_file, place.root / "synced" / "progress");
+             make_link(place.save_file, place.root / "synced" / "progress");
+         },
+         0, "", saved_after_solving,
+         [](const Place& place) {
+             EXPECT_TRUE(fs::is_symlink(place.save_file)) << "the link was replaced";
+             no_temp_file_in(place.card);
+             no_temp_file_in(place.root / "synced");
+         }},
+        {"ProgressFileIsALinkOnTheCard", card_rule(solve_on_card),
+         [](const Place& place) {
+             fs::create_directories(place.root / "synced");
+             fs::rename(place.save_file, place.root / "synced" / "progress");
+             make_link(place.save_file, "../synced/progress");
+         },
+         0, "", saved_after_solving,
+         [](const Place& place) {
+             EXPECT_TRUE(fs::is_symlink(place.save_file)) << "the link was replaced";
+             no_temp_file_in(place.root / "synced");
+         }},
+        // What a kill during a save leaves: a temporary file beside the progress file is removed
+        // at start-up; without the progress file (the card's rule removes it first), a whole one is
+        // the progress.
+        {"TempLeftByAKill", solve_on_card,
+         [](const Place& place) {
+             testing_support::write_bytes(place.card / dead_run_temp_name, reliability::earlier_progress());
+         },
+         0, "", saved_after_solving, [](const Place& place) { no_temp_file_in(place.card); }},
+        {"OnlyAWholeTempLeftByAKill", card_rule(solve_on_card),
+         [](const Place& place) {
+             fs::remove(place.save_file);
+             testing_support::write_bytes(place.card / dead_run_temp_name, reliability::earlier_progress());
+         },
+         0, "", from_leftover, [](const Place& place) { no_temp_file_in(place.card); }},
+        {"OnlyAPartTempLeftByAKill", card_rule(solve_on_card),
+         [](const Place& place) {
+             fs::remove(place.save_file);
+             Bytes part = reliability::earlier_progress();
+             part.resize(100);
+             testing_support::write_bytes(place.card / dead_run_temp_name, part);
+         },
+         0, "", saved_after_solving, [](const Place& place) { no_temp_file_in(place.card); }},
+    };
 }
 
 std::vector<BadInput> bad_inputs()
@@ -188,31 +283,38 @@ std::vector<BadInput> bad_inputs()
          "the SD folder {card} is in use by another TESSERAVOLTIX (pid ", {}},
         // The window says it in a window of its own too, until a key is pressed.
         {"TwoGamesOnOneCardInTheWindow", {"--sdmc", "{card}", "--config-dir", "{root}/config"}, another_game_on_the_card, 2,
-         "the SD folder {card} is in use by another TESSERAVOLTIX (pid ", {}, true, {}, {"Return"}},
+         "the SD folder {card} is in use by another TESSERAVOLTIX (pid ", {}, {}, true, {}, {"Return"}},
         // The window's files: never waited on, never written through; F12 into a folder that
         // cannot be made says so and the game plays on (Escape then quits).
         {"KeysIniIsAFifo", window_run, with_config(fifo_at("config/keys.ini")), 0,
-         "config/keys.ini: is a FIFO, not a regular file; playing with the default keys", {}, true},
+         "config/keys.ini: is a FIFO, not a regular file; playing with the default keys", {}, {}, true},
         {"PadMappingsAreFifos", window_run,
          with_config([](const Place& place) {
              fifo_at("config/gamecontrollerdb.txt")(place);
              fifo_at("pads.txt")(place);
          }),
-         0, "gamecontrollerdb.txt: is a FIFO, not a regular file", {}, true, {"SDL_GAMECONTROLLERCONFIG_FILE={root}/pads.txt"}},
+         0, "gamecontrollerdb.txt: is a FIFO, not a regular file", {}, {}, true, {"SDL_GAMECONTROLLERCONFIG_FILE={root}/pads.txt"}},
         {"KeysIniLinksToNothing", window_run,
          with_config([](const Place& place) {
              fs::remove(place.root / "config" / "keys.ini");
              fs::create_symlink(place.root / "nowhere" / "keys.ini", place.root / "config" / "keys.ini");
          }),
-         0, "config/keys.ini: it is a link to nothing; playing with the default keys", {}, true},
+         0, "config/keys.ini: it is a link to nothing; playing with the default keys", {}, {}, true},
         {"ScreenshotIntoALinkLoop", {"--sdmc", "{card}", "--config-dir", "{root}/config"},
          with_config([](const Place& place) {
              fs::create_symlink(place.root / "loop-a", place.root / "loop-b");
              fs::create_symlink(place.root / "loop-b", place.root / "loop-a");
          }),
-         0, "no screenshot: cannot make the screenshot folder", {}, true, {"XDG_PICTURES_DIR={root}/loop-a/pictures"},
+         0, "no screenshot: cannot make the screenshot folder", {}, {}, true, {"XDG_PICTURES_DIR={root}/loop-a/pictures"},
          {"F12", "Escape"}},
     };
+}
+
+std::vector<BadInput> all_inputs()
+{
+    auto inputs = bad_inputs();
+    for (auto& input : progress_file_inputs()) inputs.push_back(std::move(input));
+    return inputs;
 }
 
 std::string with_place(std::string argument, const Place& place)
@@ -320,10 +422,11 @@ TEST_P(BadInputTable, SaysWhatIsWrongOrPlaysOnAndKeepsTheProgress)
     } else {
         EXPECT_EQ(listing(place.root.path()), card_before) << "the card or the files beside it changed";
     }
+    if (input.check_after) input.check_after(place);
     EXPECT_FALSE(fs::exists(home)) << "the run made the default SD folder";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadInputTable, ::testing::ValuesIn(bad_inputs()),
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputTable, ::testing::ValuesIn(all_inputs()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
