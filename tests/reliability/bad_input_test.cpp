@@ -391,6 +391,9 @@ std::string BadInputTable::solve_;
 TEST_P(BadInputTable, SaysWhatIsWrongOrPlaysOnAndKeepsTheProgress)
 {
     const BadInput& input = GetParam();
+#ifndef TESSERAVOLTIX_WINDOW
+    if (input.window) GTEST_SKIP() << "this build has no window (TESSERAVOLTIX_WINDOW=OFF)";
+#endif
     if (input.window && !display_running()) GTEST_SKIP() << "Xvfb (Debian package xvfb) is not installed or did not start";
     Place place;
     fs::create_directories(place.card);
