@@ -61,14 +61,40 @@ std::uint32_t* row_start(Canvas& canvas, int y) {
     }
 }
 
+// `rows` rows of `count` pixels, `stride` apart, stored. With SSE2, rows of 4 to 16 pixels (the
+// game's board cells and their frames) take a fixed two or four overlapping stores each, chosen
+// once for the block.
+[[gnu::always_inline]] inline void store_rows(std::uint32_t* pixels, std::ptrdiff_t stride, int count, int rows,
+                                              std::uint32_t colour) {
+#if defined(__SSE2__)
+    if (count >= 4 && count <= 16) {
+        const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+        const auto store = [four](std::uint32_t* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), four); };
+        if (count <= 8) {
+            for (; rows > 0; --rows, pixels += stride) {
+                store(pixels);
+                store(pixels + count - 4);
+            }
+        } else {
+            for (; rows > 0; --rows, pixels += stride) {
+                store(pixels);
+                store(pixels + 4);
+                store(pixels + count - 8);
+                store(pixels + count - 4);
+            }
+        }
+        return;
+    }
+#endif
+    for (; rows > 0; --rows, pixels += stride) store_span(pixels, count, colour);
+}
+
 // Any block on the canvas: opaque rows as plain stores, translucent ones blended.
 [[gnu::noinline]] void fill_area(Canvas& canvas, ClippedArea area, std::uint32_t colour) {
     const std::uint32_t alpha = colour & opaque;
     const int count = area.x1 - area.x0;
-    if (alpha == opaque) {
-        for (int row = area.y0; row < area.y1; ++row) store_span(row_start(canvas, row) + area.x0, count, colour);
-        return;
-    }
+    if (alpha == opaque)
+        return store_rows(row_start(canvas, area.y0) + area.x0, canvas.width, count, area.y1 - area.y0, colour);
     for (int row = area.y0; row < area.y1; ++row) blend_span(row_start(canvas, row) + area.x0, count, colour);
 }
 
