@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -36,20 +37,20 @@ struct Block {
     int x, y, w, h;
 };
 
-// Widths 1 to 6 (the narrow path ends at 4), flush with every edge, over every edge, and inside.
-std::vector<Block> blocks_around_the_edges(int width, int height) {
+// Widths 1 to `widest`, flush with every edge, over every edge, and inside.
+std::vector<Block> blocks_around_the_edges(int width, int height, int widest) {
     std::vector<Block> blocks;
-    for (int w = 1; w <= 6; ++w)
+    for (int w = 1; w <= widest; ++w)
         for (int h = 1; h <= 3; ++h)
             for (const int x : {-w + 1, -1, 0, 3, width - w, width - w + 1, width - 1})
                 for (const int y : {-h + 1, 0, 2, height - h, height - 1}) blocks.push_back({x, y, w, h});
     return blocks;
 }
 
-TEST(FillRectPaths, EveryWidthAtEveryEdgeMatchesThePlainRule) {
-    constexpr int width = 13, height = 7;
-    for (const std::uint32_t colour : {0x336699FFu, 0xC0FFEE80u, 0x12345601u}) {
-        for (const Block& block : blocks_around_the_edges(width, height)) {
+// Every pixel of the block on the canvas becomes the plain rule's blend, every other stays.
+void expect_plain_rule(int width, int height, int widest, std::initializer_list<std::uint32_t> colours) {
+    for (const std::uint32_t colour : colours) {
+        for (const Block& block : blocks_around_the_edges(width, height, widest)) {
             PatternedCanvas target(width, height);
             const std::vector<std::uint32_t> before = target.pixels;
             platform::fill_rect(target.canvas, block.x, block.y, block.w, block.h, colour);
@@ -63,6 +64,16 @@ TEST(FillRectPaths, EveryWidthAtEveryEdgeMatchesThePlainRule) {
                 }
         }
     }
+}
+
+// The narrow path ends at 4 pixels.
+TEST(FillRectPaths, EveryWidthAtEveryEdgeMatchesThePlainRule) {
+    expect_plain_rule(13, 7, 6, {0x336699FFu, 0xC0FFEE80u, 0x12345601u});
+}
+
+// Opaque rows of 4 to 8 and of 9 to 16 pixels take fixed overlapping stores; wider ones a loop.
+TEST(FillRectPaths, OpaqueRowsOfEveryWidthToEighteenMatchThePlainRule) {
+    expect_plain_rule(23, 5, 18, {0x336699FFu});
 }
 
 // A mask of 0 and 255 with runs of every length, empty rows and a full row.
