@@ -90,7 +90,7 @@ palette: configure
 
 # Renders every picture with its stage number and title into sheet.png.
 contact-sheet: build
-	$(BUILD)/tools/contact-sheet sheet.png
+	$(BUILD)/tools/contact_sheet/contact-sheet sheet.png
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize build-fuzz build-bench build-web

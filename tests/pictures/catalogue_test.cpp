@@ -1,7 +1,10 @@
 // The picture catalogue after InitGame, its titles, and the picture table compiled from the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -119,6 +122,46 @@ TEST(PictureTable, EveryCellIsAColourAndEveryPictureIsAPuzzle) {
         }
     }
     EXPECT_GE(used_overall.size(), 100u) << "the pictures should use many colours of the table";
+}
+
+}  // namespace
+
+namespace {
+
+// The largest difference on any channel between two stored colour words.
+int channel_distance(std::uint32_t a, std::uint32_t b) {
+    int largest = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int difference = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+        largest = std::max(largest, std::abs(difference));
+    }
+    return largest;
+}
+
+// Two columns that differ in some cell but look the same on screen are a trap: swapped, the board
+// looks whole, yet the victory check compares colour indices and never calls it solved. Columns
+// must be equal or differ visibly somewhere (more than a few levels on one channel).
+TEST(PictureTable, ColumnsThatDifferLookDifferent) {
+    constexpr int kVisibleDifference = 12;
+    testing_support::GameHarness game;
+    game.start();  // samples the colour table
+    for (int picture = 0; picture < 81; ++picture) {
+        for (int a = 0; a < 15; ++a) {
+            for (int b = a + 1; b < 15; ++b) {
+                bool equal = true;
+                int largest = 0;
+                for (int row = 0; row < 15; ++row) {
+                    const u16 first = level[picture][row * 15 + a], second = level[picture][row * 15 + b];
+                    equal = equal && first == second;
+                    largest = std::max(largest, channel_distance(colors[first], colors[second]));
+                }
+                if (equal) continue;
+                EXPECT_GT(largest, kVisibleDifference)
+                    << "stage " << picture + 1 << " (" << Level[picture].name << "): columns " << a << " and " << b
+                    << " differ by at most " << largest << " levels on a channel";
+            }
+        }
+    }
 }
 
 }  // namespace
