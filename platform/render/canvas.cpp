@@ -106,7 +106,7 @@ std::uint32_t* row_start(Canvas& canvas, int y) {
     fill_area(canvas, area, colour);
 }
 
-// A rectangle wholly on the canvas, wider than 4 pixels or translucent.
+// A rectangle wholly on the canvas that fill_rect does not draw inline.
 [[gnu::noinline]] void fill_inside(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour) {
     const ClippedArea area{x, y, x + w, y + h};
     note_drawn(canvas, area);
