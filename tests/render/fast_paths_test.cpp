@@ -2,6 +2,7 @@
 // pair at a time, and glyph masks drawn by selection or as runs of ink.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <initializer_list>
 #include <random>
@@ -74,6 +75,42 @@ TEST(FillRectPaths, EveryWidthAtEveryEdgeMatchesThePlainRule) {
 // Opaque rows of 4 to 8 and of 9 to 16 pixels take fixed overlapping stores; wider ones a loop.
 TEST(FillRectPaths, OpaqueRowsOfEveryWidthToEighteenMatchThePlainRule) {
     expect_plain_rule(23, 5, 18, {0x336699FFu});
+}
+
+// On a canvas with a DrawnArea the inline path takes only blocks inside the one marked last (here
+// a frame drawn just before, as the game draws a thumbnail's frame): blocks across its edges and
+// the canvas's, and far off it, are drawn by the plain rule and marked all the same.
+TEST(FillRectPaths, NarrowBlocksAroundTheBlockMarkedLastAreDrawnAndMarked) {
+    constexpr int width = 13, height = 7;
+    constexpr std::uint32_t frame = 0x102030FFu, ink = 0xC0FFEEFFu;
+    std::vector<Block> blocks = blocks_around_the_edges(width, height, 6);
+    blocks.push_back({INT_MAX - 1, 2, 4, 2});
+    blocks.push_back({2, INT_MAX - 1, 2, 4});
+    blocks.push_back({3, 2, 2, INT_MAX});
+    for (const Block& block : blocks) {
+        PatternedCanvas target(width, height);
+        platform::DrawnArea drawn(width, height);
+        drawn.filled(0);
+        target.canvas.drawn = &drawn;
+        platform::fill_rect(target.canvas, 3, 1, 7, 5, frame);
+        const std::vector<std::uint32_t> before = target.pixels;
+        platform::fill_rect(target.canvas, block.x, block.y, block.w, block.h, ink);
+        std::vector<bool> marked(target.pixels.size(), false);
+        drawn.for_each_run(nullptr, [&](int row, int x0, int x1) {
+            for (int x = x0; x < x1; ++x) marked[row * width + x] = true;
+        });
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool inside = x >= block.x && std::int64_t{x} < std::int64_t{block.x} + block.w && y >= block.y &&
+                                    std::int64_t{y} < std::int64_t{block.y} + block.h;
+                ASSERT_EQ(target.canvas.at(x, y), inside ? ink : before[y * width + x])
+                    << "block " << block.x << "," << block.y << " " << block.w << "x" << block.h << " pixel " << x << ","
+                    << y;
+                if (inside) {
+                    ASSERT_TRUE(marked[y * width + x]) << "block " << block.x << "," << block.y << " pixel " << x;
+                }
+            }
+    }
 }
 
 // A mask of 0 and 255 with runs of every length, empty rows and a full row.
