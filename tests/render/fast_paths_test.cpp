@@ -78,38 +78,43 @@ TEST(FillRectPaths, OpaqueRowsOfEveryWidthToEighteenMatchThePlainRule) {
 }
 
 // On a canvas with a DrawnArea the inline path takes only blocks inside the one marked last (here
-// a frame drawn just before, as the game draws a thumbnail's frame): blocks across its edges and
-// the canvas's, and far off it, are drawn by the plain rule and marked all the same.
+// a frame drawn just before, as the game draws a thumbnail's frame): blocks across its edges, and
+// far off it, are drawn by the plain rule and marked all the same. One frame ends on a tile's
+// edge, the other in the canvas's corner.
 TEST(FillRectPaths, NarrowBlocksAroundTheBlockMarkedLastAreDrawnAndMarked) {
-    constexpr int width = 13, height = 7;
-    constexpr std::uint32_t frame = 0x102030FFu, ink = 0xC0FFEEFFu;
-    std::vector<Block> blocks = blocks_around_the_edges(width, height, 6);
-    blocks.push_back({INT_MAX - 1, 2, 4, 2});
-    blocks.push_back({2, INT_MAX - 1, 2, 4});
-    blocks.push_back({3, 2, 2, INT_MAX});
-    for (const Block& block : blocks) {
-        PatternedCanvas target(width, height);
-        platform::DrawnArea drawn(width, height);
-        drawn.filled(0);
-        target.canvas.drawn = &drawn;
-        platform::fill_rect(target.canvas, 3, 1, 7, 5, frame);
-        const std::vector<std::uint32_t> before = target.pixels;
-        platform::fill_rect(target.canvas, block.x, block.y, block.w, block.h, ink);
-        std::vector<bool> marked(target.pixels.size(), false);
-        drawn.for_each_run(nullptr, [&](int row, int x0, int x1) {
-            for (int x = x0; x < x1; ++x) marked[row * width + x] = true;
-        });
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const bool inside = x >= block.x && std::int64_t{x} < std::int64_t{block.x} + block.w && y >= block.y &&
-                                    std::int64_t{y} < std::int64_t{block.y} + block.h;
-                ASSERT_EQ(target.canvas.at(x, y), inside ? ink : before[y * width + x])
-                    << "block " << block.x << "," << block.y << " " << block.w << "x" << block.h << " pixel " << x << ","
-                    << y;
-                if (inside) {
-                    ASSERT_TRUE(marked[y * width + x]) << "block " << block.x << "," << block.y << " pixel " << x;
+    constexpr int width = 40, height = 20;
+    constexpr std::uint32_t frame_colour = 0x102030FFu, ink = 0xC0FFEEFFu;
+    for (const Block& frame : {Block{8, 8, 8, 8}, Block{32, 12, 8, 8}}) {
+        std::vector<Block> blocks = {{INT_MAX - 1, frame.y, 4, 2}, {frame.x, INT_MAX - 1, 2, 4}, {frame.x, frame.y, 2, INT_MAX}};
+        for (int w = 1; w <= 5; ++w)
+            for (int h = 1; h <= 5; ++h)
+                for (const int x : {frame.x - w + 1, frame.x, frame.x + frame.w - w, frame.x + frame.w - w + 1})
+                    for (const int y : {frame.y - h + 1, frame.y, frame.y + frame.h - h, frame.y + frame.h - h + 1})
+                        blocks.push_back({x, y, w, h});
+        for (const Block& block : blocks) {
+            PatternedCanvas target(width, height);
+            platform::DrawnArea drawn(width, height);
+            drawn.filled(0);
+            target.canvas.drawn = &drawn;
+            platform::fill_rect(target.canvas, frame.x, frame.y, frame.w, frame.h, frame_colour);
+            const std::vector<std::uint32_t> before = target.pixels;
+            platform::fill_rect(target.canvas, block.x, block.y, block.w, block.h, ink);
+            std::vector<bool> marked(target.pixels.size(), false);
+            drawn.for_each_run(nullptr, [&](int row, int x0, int x1) {
+                for (int x = x0; x < x1; ++x) marked[row * width + x] = true;
+            });
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const bool inside = x >= block.x && std::int64_t{x} < std::int64_t{block.x} + block.w &&
+                                        y >= block.y && std::int64_t{y} < std::int64_t{block.y} + block.h;
+                    ASSERT_EQ(target.canvas.at(x, y), inside ? ink : before[y * width + x])
+                        << "block " << block.x << "," << block.y << " " << block.w << "x" << block.h << " pixel " << x
+                        << "," << y;
+                    ASSERT_TRUE(marked[y * width + x] || !inside)
+                        << "block " << block.x << "," << block.y << " " << block.w << "x" << block.h << " pixel " << x
+                        << "," << y << " not marked";
                 }
-            }
+        }
     }
 }
 
