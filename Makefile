@@ -1,5 +1,5 @@
 # Quick start: `make play` builds and starts the game, `make test` runs the whole test suite.
-# Both install what is missing first (Debian packages, through apt-get).
+# Each target installs the Debian packages it needs first (the lists below, through apt-get).
 
 BUILD ?= build
 BUILD_TYPE ?= Release
@@ -13,84 +13,131 @@ ifeq ($(SANITIZE),1)
   BUILD_TYPE := RelWithDebInfo
 endif
 
-PACKAGES := cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-fonttools \
-            xdotool desktop-file-utils appstream imagemagick
-# Only `make fuzz` needs these (libFuzzer comes with clang's runtime libraries).
+# The Debian packages, one list per purpose; each target installs the lists it needs.
+# Building and playing:
+PLAY_PACKAGES := cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev
+# What `make test` adds (and `make bench`, `make soak`):
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-fonttools \
+                 xdotool desktop-file-utils appstream imagemagick
+# What the web edition adds (apt-get source, for its FreeType, needs dpkg-source from dpkg-dev):
+WEB_PACKAGES := emscripten dpkg-dev
+# What the browser tests add to the web edition's; npm too, where no npm is on PATH (some Node.js
+# builds bring their own, and Debian's npm package would conflict with them):
+BROWSER_TEST_PACKAGES := chromium
+# What `make fuzz` adds (libFuzzer comes with clang's runtime libraries):
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+# What `make deb` adds to building (debian/control's Build-Depends are PLAY_PACKAGES, and
+# dpkg-buildpackage asks for build-essential besides):
+DEB_PACKAGES := build-essential dpkg-dev debhelper lintian
+# What `make device-check` adds: the handheld's cross compiler and C library (large, so only
+# that target installs them):
+DEVICE_PACKAGES := gcc-arm-none-eabi libnewlib-arm-none-eabi
+
 FUZZ_SECONDS ?= 60
 FRAMES ?= 1000000
 SEED ?= random
+INSTALL := tools/install-packages.sh
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+# A new build folder for playing leaves the tests out; one that has them keeps them.
+PLAY_FLAGS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DTESSERAVOLTIX_TESTS=OFF)
 
-.PHONY: all setup configure build play test clean font palette contact-sheet fuzz soak bench
+.PHONY: all setup setup-test play-configure test-configure build play test clean font palette \
+        contact-sheet fuzz soak bench deb
 
 all: build
 
 setup:
-	@tools/install-packages.sh $(PACKAGES)
+	@$(INSTALL) $(PLAY_PACKAGES)
 
-configure: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+setup-test:
+	@$(INSTALL) $(PLAY_PACKAGES) $(TEST_PACKAGES)
 
-build: configure
+play-configure: setup
+	$(CONFIGURE) $(PLAY_FLAGS)
+
+test-configure: setup-test
+	$(CONFIGURE) -DTESSERAVOLTIX_TESTS=ON
+
+# The program, its icons and whatever else the build folder holds (`cmake --install` needs them).
+build: play-configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the program: a player's first start builds no tests.
+play: play-configure
+	cmake --build $(BUILD) -j $(JOBS) --target TESSERAVOLTIX_2DS
 	$(BUILD)/TESSERAVOLTIX_2DS $(ARGS)
 
-test: build
+test: test-configure
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@tools/skipped-tests.sh $(BUILD)
 
 # Builds the fuzz targets with clang in build-fuzz/ and runs each for FUZZ_SECONDS (see fuzz/run.sh).
-fuzz:
-	@tools/install-packages.sh $(FUZZ_PACKAGES) || echo "fuzz: could not install $(FUZZ_PACKAGES)"
+fuzz: setup-test
+	@$(INSTALL) $(FUZZ_PACKAGES) || echo "fuzz: could not install $(FUZZ_PACKAGES)"
 	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh
 
 # FRAMES frames of seeded random play, checked after every frame; prints the seed, SEED=N replays it.
-soak: build
-	$(BUILD)/tests/reliability/soak_test --frames=$(FRAMES) --seed=$(SEED)
+# CARD=1 plays on an SD folder with the handheld card's rename rule.
+CARD ?= 0
+soak: test-configure
+	cmake --build $(BUILD) -j $(JOBS) --target soak_test
+	$(BUILD)/tests/reliability/soak_test --frames=$(FRAMES) --seed=$(SEED) $(if $(filter 1,$(CARD)),--sdmc-card)
 
 # The Google Benchmark suites (bench/README.md), in a Release build of their own in build-bench/;
 # BENCH_ARGS passes flags such as --benchmark_filter=BusiestFrame.
 BENCH_ARGS ?=
-bench: setup
+bench: setup-test
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTESSERAVOLTIX_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target tesseravoltix_bench
 	build-bench/bench/tesseravoltix_bench $(BENCH_ARGS)
 
 # The web edition (platform/web/README.md): `make web` builds it into build-web/, `make web-serve`
 # serves it on 127.0.0.1:8000, `make test-web` is `make test` with the browser tests' tools installed.
-WEB_PACKAGES := emscripten
-WEB_TEST_PACKAGES := emscripten chromium
 .PHONY: web web-serve web-test-setup test-web
 
-web: setup
-	@tools/install-packages.sh $(WEB_PACKAGES)
+web:
+	@$(INSTALL) $(PLAY_PACKAGES) $(WEB_PACKAGES)
 	platform/web/build.sh
 
 web-serve: web
 	node platform/web/serve.mjs build-web 8000
 
 # Installs what the browser tests need; `make test` then runs them too (they skip without it).
-web-test-setup: setup
-	@tools/install-packages.sh $(WEB_TEST_PACKAGES)
-	@command -v npm >/dev/null || tools/install-packages.sh npm
+web-test-setup:
+	@$(INSTALL) $(PLAY_PACKAGES) $(TEST_PACKAGES) $(WEB_PACKAGES) $(BROWSER_TEST_PACKAGES)
+	@command -v npm >/dev/null || $(INSTALL) npm
 	cd tests/web && npm ci --no-audit --no-fund
 
 test-web: web-test-setup
 	$(MAKE) test
 
+# tesseravoltix_VERSION_ARCH.deb in build-deb/, made by dpkg-buildpackage from debian/ and checked
+# with lintian (packaging/README.md).
+deb:
+	@$(INSTALL) $(PLAY_PACKAGES) $(DEB_PACKAGES)
+	JOBS=$(JOBS) debian/build-deb.sh build-deb
+
+# The game module compiled for the handheld and checked for what it needs (tools/device/check.sh).
+.PHONY: device-check
+
+device-check: play-configure
+	@$(INSTALL) $(DEVICE_PACKAGES)
+	cmake --build $(BUILD) --target level_data
+	tools/device/check.sh $(BUILD)
+
 # Rebuilds assets/font/MiniSet2.ttf from assets/font/glyphs.txt (needs python3-fonttools).
-font: setup
+font: setup-test
 	/usr/bin/python3 tools/font/make_font.py assets/font/glyphs.txt assets/font/MiniSet2.ttf
 
 # Repaints assets/palette/palette.png from assets/palette/colours.txt.
-palette: configure
+palette: play-configure
 	cmake --build $(BUILD) --target palette-png
 
 # Renders every picture with its stage number and title into sheet.png.
-contact-sheet: build
+contact-sheet: play-configure
+	cmake --build $(BUILD) --target contact-sheet
 	$(BUILD)/tools/contact_sheet/contact-sheet sheet.png
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize build-fuzz build-bench build-web
+	rm -rf $(BUILD) $(BUILD)-sanitize build-fuzz build-bench build-web build-deb

@@ -72,6 +72,7 @@ void fresh_game()
 {
     testing_support::reset_game_state();
     platform::clear_file_faults();
+    platform::set_sync_to_disk(false);
     platform::set_sdmc_root(card().folder);
 }
 

@@ -10,8 +10,6 @@
 #include <stddef.h>
 #include <stdio.h>
 
-#include "libc_names.h"
-
 #ifdef __cplusplus
 extern "C" {
 #endif

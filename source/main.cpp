@@ -117,23 +117,16 @@ void checkunlock(void)
     }
 }
 
-/* The whole file goes to a temporary file first and replaces the old one in one rename, so a
- * save cut short leaves the previous progress in place. When the card cannot be written the
- * game plays on with its progress in memory. */
-void Save(void)
+/* The progress file is never written in place. A save writes the whole file under the temporary
+ * name first and then renames it over the old one, so a save cut short leaves the old progress
+ * or the new, never a part. A card whose rename cannot replace a file refuses that rename: then
+ * the old file is removed first, and for that moment the temporary file is the only copy, which
+ * Load takes back if the game stops there. */
+static bool WriteTempFile(void)
 {
-    if (save_blocked) {
-        fprintf(stderr, "TESSERAVOLTIX: %s could not be read, so it is left alone; progress is kept in memory only\n",
-                SAVE_PATH);
-        return;
-    }
-
     FILE* file = fopen(SAVE_TEMP_PATH, "w+b");
-    if (file == NULL) {
-        fprintf(stderr, "TESSERAVOLTIX: cannot write %s (%s); progress is kept in memory only\n", SAVE_PATH,
-                strerror(errno));
-        return;
-    }
+    if (file == NULL)
+        return false;
 
     bool written = true;
     for (i = 0; i < 81; i++) {
@@ -146,12 +139,41 @@ void Save(void)
     }
     if (fclose(file) != 0)
         written = false;
+    return written;
+}
 
-    if (!written || rename(SAVE_TEMP_PATH, SAVE_PATH) != 0) {
-        fprintf(stderr, "TESSERAVOLTIX: cannot write %s (%s); progress is kept in memory only\n", SAVE_PATH,
-                strerror(errno));
+/* When the card cannot be written the game plays on with its progress in memory. */
+static void SaveFailed(bool drop_temp)
+{
+    int reason = errno;
+    fprintf(stderr, "TESSERAVOLTIX: cannot write %s (%s); progress is kept in memory only\n", SAVE_PATH,
+            strerror(reason));
+    if (drop_temp)
         remove(SAVE_TEMP_PATH);
+}
+
+void Save(void)
+{
+    if (save_blocked)
+        return; /* said once, when the file was read */
+
+    if (!WriteTempFile()) {
+        SaveFailed(true);
+        return;
     }
+    if (rename(SAVE_TEMP_PATH, SAVE_PATH) == 0)
+        return;
+    if (errno != EEXIST) {
+        SaveFailed(true);
+        return;
+    }
+    /* The card's rename does not replace a file. */
+    if (remove(SAVE_PATH) != 0) {
+        SaveFailed(true);
+        return;
+    }
+    if (rename(SAVE_TEMP_PATH, SAVE_PATH) != 0)
+        SaveFailed(false); /* the temporary file is the only copy now: Load takes it back */
 }
 
 /* Reads one flag byte; a byte missing from a short file leaves the flag as it was. */
@@ -162,16 +184,62 @@ static void LoadFlag(FILE* file, bool* flag)
         *flag = byte != 0;
 }
 
-void Load(void)
+/* The progress file, open for reading. A file that can be read but not written is read all the
+ * same, and then nothing is ever written: that is said once, here. */
+static FILE* OpenProgressFile(void)
 {
     FILE* file = fopen(SAVE_PATH, "r+b");
+    if (file != NULL || errno == ENOENT)
+        return file;
+
+    int reason = errno;
+    file = fopen(SAVE_PATH, "rb");
+    if (file != NULL) {
+        fprintf(stderr, "TESSERAVOLTIX: %s cannot be written (%s); progress is kept in memory only\n", SAVE_PATH,
+                strerror(reason));
+        save_blocked = true;
+    }
+    return file;
+}
+
+/* True when the temporary file is one that a save of ours wrote whole: 162 bytes of 0 and 1. */
+static bool WholeTempFile(void)
+{
+    FILE* file = fopen(SAVE_TEMP_PATH, "rb");
+    if (file == NULL)
+        return false;
+
+    bool whole = true;
+    u8 byte;
+    for (i = 0; i < 162; i++) {
+        if (fread(&byte, 1, 1, file) != 1 || byte > 1)
+            whole = false;
+    }
+    if (fread(&byte, 1, 1, file) == 1)
+        whole = false;
+    fclose(file);
+    return whole;
+}
+
+void Load(void)
+{
+    FILE* file = OpenProgressFile();
+    int reason = errno;
+    if (file == NULL && reason == ENOENT && WholeTempFile()) {
+        /* A save stopped between removing the old file and renaming the new one into its place. */
+        file = rename(SAVE_TEMP_PATH, SAVE_PATH) == 0 ? OpenProgressFile() : NULL;
+        reason = errno;
+    }
+
     if (file == NULL) {
-        if (errno == ENOENT) {
+        if (reason == ENOENT) {
             Save();
         } else {
             /* There is a file, but not one we can use: never replace it with the defaults. */
-            fprintf(stderr, "TESSERAVOLTIX: cannot read %s (%s); starting from the defaults\n", SAVE_PATH,
-                    strerror(errno));
+            fprintf(stderr,
+                    "TESSERAVOLTIX: cannot read %s (%s); starting from the defaults, and the file is left alone: "
+                    "progress is kept in memory only\n",
+                    SAVE_PATH, strerror(reason));
             save_blocked = true;
         }
         return;
@@ -181,11 +249,16 @@ void Load(void)
         LoadFlag(file, &Level[i].unlocked);
         LoadFlag(file, &Level[i].finished);
     }
-    if (ferror(file)) {
-        fprintf(stderr, "TESSERAVOLTIX: cannot read %s; starting from what could be read\n", SAVE_PATH);
+    if (ferror(file) && !save_blocked) {
+        fprintf(stderr,
+                "TESSERAVOLTIX: cannot read %s; starting from what could be read, and the file is left alone: "
+                "progress is kept in memory only\n",
+                SAVE_PATH);
         save_blocked = true;
     }
     fclose(file);
+    if (!save_blocked)
+        remove(SAVE_TEMP_PATH); /* what a save cut short left behind */
 }
 
 /* ------------------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #ifndef VARIABLES_H
 #define VARIABLES_H
 
+#include "libc_names.h"
+
 #include <3ds.h>
 #include <sf2d.h>
 #include <sftd.h>
@@ -64,7 +66,8 @@ extern u16 total_check;
 extern int widthtext;
 
 /* ---- Progress file ---- */
-/* Set when the progress file exists but could not be read: it is then never written over. */
+/* Set when the progress file is there but cannot be read, or can be read but not written:
+ * the game then writes nothing for the whole run. */
 extern bool save_blocked;
 
 /* ---- Resources and tables ---- */

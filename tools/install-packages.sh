@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# install-packages.sh PACKAGE...: installs the Debian packages that are missing (sudo when not root).
+# install-packages.sh PACKAGE...: installs those of the Debian packages that are missing, with
+# apt-get and without recommended packages; through sudo when not root. A user who is not root
+# and may not use sudo is told in one line which packages to have installed, and it stops with
+# status 2.
 set -euo pipefail
 
 missing=()
@@ -9,9 +12,26 @@ for package in "$@"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing: ${missing[*]}"
+# sudo without a password, or membership of a group that Debian's sudoers lets in (sudo then asks
+# for the password).
+may_use_sudo() {
+  command -v sudo >/dev/null || return 1
+  sudo -n true 2>/dev/null && return 0
+  id -nG | tr ' ' '\n' | grep -qx -e sudo -e admin -e wheel
+}
+
 as_root=()
-[[ $(id -u) -eq 0 ]] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [[ $(id -u) -ne 0 ]]; then
+  if ! may_use_sudo; then
+    echo "install-packages.sh: $(id -un) is not root and may not use sudo; have root run" \
+      "'apt-get install --no-install-recommends ${missing[*]}', then try again" >&2
+    exit 2
+  fi
+  as_root=(sudo)
+fi
+
+echo "Installing: ${missing[*]}"
+# env sets the variable past sudo; the lock timeout waits for another install to finish.
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+"${as_root[@]}" "${apt[@]}" update -qq
+"${as_root[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -148,6 +148,9 @@ bool read_option(ArgumentReader& reader, Options& options, bool& dump_frames_giv
         dump_frames_given = true;
     } else if (name == "--sdmc") {
         options.sdmc = path_value(name, reader.value_of(option));
+    } else if (name == "--sdmc-card") {
+        reject_value(option);
+        options.sdmc_card = true;
     } else if (name == "--seed") {
         options.seed = number_value(name, reader.value_of(option), 0, no_upper_limit);
     } else if (name == "--scale") {
@@ -211,6 +214,8 @@ Options (write --opt VALUE or --opt=VALUE):
   --sdmc DIR          the folder that stands in for the SD card
                       (default: $XDG_DATA_HOME/tesseravoltix/sdmc, or
                       ~/.local/share/tesseravoltix/sdmc without XDG_DATA_HOME)
+  --sdmc-card         the SD folder renames as the handheld's card does: never onto a
+                      file that is there (default: a rename replaces the file)
   --seed N            the clock reads N, so every run shuffles alike (default: the real clock)
   --scale N           window size as N times the layout's (400 x 480 stacked), 1 to 16
                       (default: 2)

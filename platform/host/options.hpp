@@ -23,6 +23,7 @@ struct Options {
     FrameList dump_frames;                       // which frames to dump (default all)
     bool no_draw = false;                        // headless: the game runs, its frames are not rendered
     std::optional<std::filesystem::path> sdmc;   // the SD folder (default under the XDG data folder)
+    bool sdmc_card = false;                      // the SD folder keeps the card's rule for renames
     std::optional<std::uint64_t> seed;           // osGetTime() reads exactly this
     int scale = 2;                               // window pixels per handheld pixel
     int fps = 60;                                // window passes per second, 0 = unpaced

@@ -117,9 +117,11 @@ std::unique_ptr<Host> make_host(const Options& options, const std::optional<Inpu
 // The services the game finds running, from start-up until it returns from main.
 class RunningServices {
 public:
-    RunningServices(const std::filesystem::path& sdmc_folder, std::optional<std::uint64_t> seed, Host& host)
+    RunningServices(const std::filesystem::path& sdmc_folder, RenameRule rule, std::optional<std::uint64_t> seed,
+                    Host& host)
     {
         set_sdmc_root(sdmc_folder);
+        set_rename_rule(rule);
         if (seed) fix_clock(*seed);
         reset_hid();
         install_host(&host);
@@ -129,6 +131,7 @@ public:
         install_host(nullptr);
         reset_hid();
         release_clock();
+        set_rename_rule(RenameRule::replace);
         set_sdmc_root({});
     }
     RunningServices(const RunningServices&) = delete;
@@ -164,7 +167,8 @@ int run_game(const Options& options, GameMain game_main, std::ostream& err,
     int status = 0;
     {
         DrawingSetting drawing(!options.no_draw);
-        RunningServices services(sdmc_folder, seed, *host);
+        RunningServices services(sdmc_folder, options.sdmc_card ? RenameRule::card : RenameRule::replace, seed,
+                                 *host);
         status = game_main();
     }
     if (auto* window = dynamic_cast<WindowHost*>(host.get())) return finish_window(*window, status, err);

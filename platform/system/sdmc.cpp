@@ -1,15 +1,25 @@
 // The game's file calls, sent into the SD folder, with the faults a test can inject.
 #include "system/sdmc.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <string_view>
+#include <system_error>
+
+#include "system/sdmc_files.hpp"
+#include "system/sdmc_temp.hpp"
 
 namespace platform {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::filesystem::path root_folder;  // empty until start-up names it: then there is no card
+RenameRule rule = RenameRule::replace;
 FileFaults faults;
 long bytes_written_since_faults_set = 0;
+int renames_since_faults_set = 0;
 
 constexpr std::string_view sd_device = "sdmc";
 
@@ -38,6 +48,12 @@ std::optional<std::filesystem::path> join_inside_root(std::string_view relative)
     return result;
 }
 
+bool rename_fails()
+{
+    const int rename = renames_since_faults_set++;
+    return faults.fail_rename || (faults.renames_before_failing >= 0 && rename >= faults.renames_before_failing);
+}
+
 // The whole items of `size` bytes that may still be written before the injected fault.
 size_t items_allowed(size_t size, size_t count)
 {
@@ -48,9 +64,70 @@ size_t items_allowed(size_t size, size_t count)
     return fit < count ? fit : count;
 }
 
+// The file a path finally names, its links followed (a relative link counts from the link's
+// folder), whether that file exists or not; nothing (ELOOP) after 40 links.
+std::optional<fs::path> final_target(fs::path path)
+{
+    constexpr int most_links = 40;
+    for (int links = 0; links < most_links; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+std::optional<fs::path> refused()
+{
+    errno = EACCES;
+    return std::nullopt;
+}
+
+// The host file a game path names: inside the SD folder, links followed; for a temporary name,
+// this run's temporary file beside the file it belongs to.
+std::optional<fs::path> host_file(const char* game_path)
+{
+    if (game_path == nullptr) return refused();
+    const auto resolved = sdmc_resolve(game_path);
+    if (!resolved) return refused();
+    if (!is_temp_name(game_path)) return final_target(*resolved);
+    std::string file = resolved->string();
+    file.resize(file.size() - std::string_view(".tmp").size());
+    const auto target = final_target(file);
+    if (!target) return std::nullopt;
+    return temp_file_of(*target);
+}
+
+// The card's rule: a rename onto a file that is there (whatever it is) fails.
+bool refused_by_rule(const fs::path& to)
+{
+    std::error_code ignored;
+    return rule == RenameRule::card && fs::exists(fs::symlink_status(to, ignored));
+}
+
+// A temporary file opened to be written is always a new file: this run's earlier one goes first
+// (a link in its place goes, never what it leads to), then it is created exclusively.
+FILE* open_temp_file(const fs::path& file, const char* mode)
+{
+    if (mode[0] != 'w') return open_card_file(file, mode, FollowLink::no);
+    unlink(file.c_str());
+    return open_card_file(file, (std::string(mode) + "x").c_str(), FollowLink::no);
+}
+
 }  // namespace
 
-void set_sdmc_root(const std::filesystem::path& root) { root_folder = root; }
+void set_sdmc_root(const std::filesystem::path& root)
+{
+    root_folder = root;
+    forget_temp_files();
+}
+
+void set_rename_rule(RenameRule new_rule) { rule = new_rule; }
+
+RenameRule rename_rule() { return rule; }
 
 const std::filesystem::path& sdmc_root() { return root_folder; }
 
@@ -66,6 +143,7 @@ void set_file_faults(const FileFaults& new_faults)
 {
     faults = new_faults;
     bytes_written_since_faults_set = 0;
+    renames_since_faults_set = 0;
 }
 
 void clear_file_faults() { set_file_faults({}); }
@@ -82,12 +160,13 @@ FILE* sdmc_fopen(const char* path, const char* mode)
         errno = EIO;
         return nullptr;
     }
-    const auto host_path = platform::sdmc_resolve(path);
-    if (!host_path) {
-        errno = EACCES;
+    const auto file = platform::host_file(path);
+    if (!file || mode == nullptr) {
+        if (mode == nullptr) errno = EINVAL;
         return nullptr;
     }
-    return std::fopen(host_path->c_str(), mode);
+    if (platform::is_temp_name(path)) return platform::open_temp_file(*file, mode);
+    return platform::open_card_file(*file, mode, platform::FollowLink::yes);
 }
 
 size_t sdmc_fread(void* buffer, size_t size, size_t count, FILE* stream)
@@ -106,7 +185,7 @@ size_t sdmc_fwrite(const void* buffer, size_t size, size_t count, FILE* stream)
 
 int sdmc_fclose(FILE* stream)
 {
-    const int result = std::fclose(stream);
+    const int result = platform::close_card_file(stream);
     if (!faults.fail_close) return result;
     errno = EIO;
     return EOF;
@@ -114,27 +193,31 @@ int sdmc_fclose(FILE* stream)
 
 int sdmc_rename(const char* from, const char* to)
 {
-    if (faults.fail_rename) {
+    if (platform::rename_fails()) {
         errno = EIO;
         return -1;
     }
-    const auto host_from = platform::sdmc_resolve(from);
-    const auto host_to = platform::sdmc_resolve(to);
-    if (!host_from || !host_to) {
-        errno = EACCES;
+    const auto host_from = platform::host_file(from);
+    const auto host_to = host_from ? platform::host_file(to) : std::nullopt;
+    if (!host_from || !host_to) return -1;
+    if (platform::refused_by_rule(*host_to)) {
+        errno = EEXIST;
         return -1;
     }
-    return std::rename(host_from->c_str(), host_to->c_str());
+    if (std::rename(host_from->c_str(), host_to->c_str()) != 0) return -1;
+    platform::sync_folder(host_to->parent_path());
+    return 0;
 }
 
 int sdmc_remove(const char* path)
 {
-    const auto host_path = platform::sdmc_resolve(path);
-    if (!host_path) {
-        errno = EACCES;
+    if (faults.fail_remove) {
+        errno = EIO;
         return -1;
     }
-    return std::remove(host_path->c_str());
+    const auto file = platform::host_file(path);
+    if (!file) return -1;
+    return std::remove(file->c_str());
 }
 
 }  // extern "C"

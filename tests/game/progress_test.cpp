@@ -87,14 +87,14 @@ protected:
         write_bytes(game.save_file(), bytes);
         game.start();
     }
-    std::filesystem::path temp_file() const { return game.sdmc() / "TESSERAVOLTIX_2DS.sav.tmp"; }
+    bool no_temp_file() const { return testing_support::progress_temp_files(game.sdmc()).empty(); }
 };
 
 TEST_F(ProgressFile, FirstRunCreatesTheFileFromTheDefaults)
 {
     game.start();
     EXPECT_EQ(read_bytes(game.save_file()), first_run_save_bytes());
-    EXPECT_FALSE(std::filesystem::exists(temp_file()));
+    EXPECT_TRUE(no_temp_file());
     for (int k = 0; k < catalogue_size; ++k) {
         EXPECT_EQ(Level[k].unlocked, k < 18) << "entry " << k;
         EXPECT_FALSE(Level[k].finished) << "entry " << k;
@@ -269,7 +269,7 @@ TEST_P(FailedSave, KeepsTheOldFileAndTheProgressInMemory)
     platform::clear_file_faults();
     platform::set_sdmc_root(game.sdmc());
     EXPECT_EQ(read_bytes(game.save_file()), old_file);
-    EXPECT_FALSE(std::filesystem::exists(temp_file()));
+    EXPECT_TRUE(no_temp_file());
 
     game.frame({});
     game.frame(testing_support::keys(KEY_A));
@@ -304,7 +304,33 @@ TEST_F(ProgressFile, AFailedSaveLeavesNoFileWhenThereWasNone)
     open_and_solve(game, 0);
     ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(std::filesystem::exists(game.save_file()));
-    EXPECT_FALSE(std::filesystem::exists(temp_file()));
+    EXPECT_TRUE(no_temp_file());
+}
+
+// A progress file that can be read but not written (no one may write it: the card's read-only
+// attribute) is loaded, said once to be kept, and never written.
+TEST_F(ProgressFile, AReadOnlyFileIsLoadedAndNeverWritten)
+{
+    const std::vector<std::uint8_t> file = progress_bytes(27, 10);
+    write_bytes(game.save_file(), file);
+    namespace fs = std::filesystem;
+    fs::permissions(game.save_file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    ::testing::internal::CaptureStderr();
+    game.start();
+    const std::string warning = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(warning.find("TESSERAVOLTIX_2DS.sav cannot be written"), std::string::npos) << warning;
+    EXPECT_TRUE(save_blocked);
+    EXPECT_EQ(succes, 10);
+    EXPECT_TRUE(page_unlocked(2));
+    EXPECT_TRUE(Level[9].finished && !Level[10].finished);
+
+    ::testing::internal::CaptureStderr();
+    open_and_solve(game, 10);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "said once, at start-up";
+    EXPECT_TRUE(Level[10].finished);
+    EXPECT_EQ(read_bytes(game.save_file()), file);
+    EXPECT_TRUE(no_temp_file());
 }
 
 // A progress file that exists but cannot be read is never replaced.

@@ -42,7 +42,8 @@ TEST(Options, GoodCommandLines)
              EXPECT_FALSE(o.dump_frames.contains(2));
          }},
         {{"--sdmc", "/tmp/card", "--seed", "0"},
-         [](const Options& o) { EXPECT_EQ(o.sdmc, "/tmp/card"); EXPECT_EQ(o.seed, 0u); }},
+         [](const Options& o) { EXPECT_EQ(o.sdmc, "/tmp/card"); EXPECT_EQ(o.seed, 0u); EXPECT_FALSE(o.sdmc_card); }},
+        {{"--sdmc-card"}, [](const Options& o) { EXPECT_TRUE(o.sdmc_card); }},
         {{"--seed=3845678901234"}, [](const Options& o) { EXPECT_EQ(o.seed, 3845678901234u); }},
         {{"--scale", "1", "--fps", "0"}, [](const Options& o) { EXPECT_EQ(o.scale, 1); EXPECT_EQ(o.fps, 0); }},
         {{"--scale=16", "--fps=1000"}, [](const Options& o) { EXPECT_EQ(o.scale, 16); EXPECT_EQ(o.fps, 1000); }},
@@ -106,7 +107,7 @@ TEST(Options, HelpNamesEveryOptionAndItsDefault)
 {
     const std::string help = platform::help_text();
     for (const char* option : {"--help", "--version", "--headless", "--input FILE", "--frames N", "--dump DIR",
-                               "--dump-frames LIST", "--sdmc DIR", "--seed N", "--scale N", "--fps N"}) {
+                               "--dump-frames LIST", "--sdmc DIR", "--sdmc-card", "--seed N", "--scale N", "--fps N"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
     }
     for (const char* detail : {"(default: 2)", "(default: 60)", "(default: all)", "tesseravoltix/sdmc",

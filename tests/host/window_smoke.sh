@@ -2,7 +2,7 @@
 # The whole program in a window under a virtual X server for a few frames; 77 = skipped (no Xvfb).
 program="$1"
 if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; then
-  echo "skipped: xvfb-run and Xvfb are not installed (Debian packages xvfb and xauth)"
+  echo "SKIPPED: xvfb-run and Xvfb are not installed (Debian packages xvfb and xauth; \`make test\` installs them)"
   exit 77
 fi
 # In sanitizer builds: the GL driver and D-Bus that SDL loads keep memory to the end.

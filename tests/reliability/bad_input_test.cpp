@@ -4,6 +4,8 @@
 // alone). No case loses the progress already on the card.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +66,8 @@ struct BadInput {
     std::string message;  // a part of standard error
     // The progress file after the run, from the one before it; unset: unchanged.
     std::function<Bytes(const Bytes&)> progress_after;
+    // Further checks of the place after the run, if any.
+    std::function<void(const Place&)> check_after = {};
 };
 
 const std::vector<std::string> solve_on_card{"--headless", "--input", "{solve}", "--sdmc", "{card}"};
@@ -71,6 +75,99 @@ const std::vector<std::string> solve_on_card{"--headless", "--input", "{solve}",
 void with_progress(const Place& place, std::size_t size)
 {
     testing_support::write_bytes(place.save_file, odd_progress(size));
+}
+
+// The progress file's leftovers and stand-ins: FIFOs, read-only files, links, temporary files.
+// A temporary file's name ends in the process id of its run; no process has this one (the
+// kernel's ids stay below 2^22), so it is a leftover of a run that was killed.
+const std::string dead_run_temp_name = std::string(save_name) + ".tmp-4194305";
+
+void make_link(const fs::path& link, const fs::path& target) { fs::create_symlink(target, link); }
+
+void no_temp_file_in(const fs::path& folder)
+{
+    EXPECT_TRUE(testing_support::progress_temp_files(folder).empty()) << "a temporary file is left in " << folder;
+}
+
+std::vector<BadInput> progress_file_inputs()
+{
+    const auto card_rule = [](std::vector<std::string> arguments) {
+        arguments.push_back("--sdmc-card");
+        return arguments;
+    };
+    const auto outside_file = [](const Place& place) { place.write(place.root / "outside.txt", "not the game's"); };
+    const auto from_leftover = [](const Bytes&) { return saved_after_solving(reliability::earlier_progress()); };
+    return {
+        // Never opened, never waited on: the game plays on with its progress in memory.
+        {"ProgressFileIsAFifo", solve_on_card,
+         [](const Place& place) {
+             fs::remove(place.save_file);
+             ASSERT_EQ(mkfifo(place.save_file.c_str(), 0644), 0);
+         },
+         0, "cannot read /TESSERAVOLTIX_2DS.sav", {}},
+        {"ProgressFileReadOnly", solve_on_card,
+         [](const Place& place) {
+             fs::permissions(place.save_file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         0, "/TESSERAVOLTIX_2DS.sav cannot be written", {}},
+        {"TempNamesAreLinks", solve_on_card,
+         [=](const Place& place) {
+             outside_file(place);
+             make_link(place.card / (std::string(save_name) + ".tmp"), place.root / "outside.txt");
+             make_link(place.card / dead_run_temp_name, place.root / "outside.txt");
+         },
+         0, "", saved_after_solving,
+         [](const Place& place) {
+             EXPECT_EQ(place.root.read("outside.txt"), "not the game's") << "a save wrote through a link";
+             EXPECT_TRUE(fs::is_symlink(place.card / (std::string(save_name) + ".tmp"))) << "not a name of ours";
+             EXPECT_FALSE(fs::is_symlink(place.card / dead_run_temp_name)) << "a leftover link of ours stays";
+         }},
+        {"ProgressFileIsALink", solve_on_card,
+         [](const Place& place) {
+             fs::create_directories(place.root / "synced");
+             fs::rename(place.save_file, place.root / "synced" / "progress");
+             make_link(place.save_file, place.root / "synced" / "progress");
+         },
+         0, "", saved_after_solving,
+         [](const Place& place) {
+             EXPECT_TRUE(fs::is_symlink(place.save_file)) << "the link was replaced";
+             no_temp_file_in(place.card);
+             no_temp_file_in(place.root / "synced");
+         }},
+        {"ProgressFileIsALinkOnTheCard", card_rule(solve_on_card),
+         [](const Place& place) {
+             fs::create_directories(place.root / "synced");
+             fs::rename(place.save_file, place.root / "synced" / "progress");
+             make_link(place.save_file, "../synced/progress");
+         },
+         0, "", saved_after_solving,
+         [](const Place& place) {
+             EXPECT_TRUE(fs::is_symlink(place.save_file)) << "the link was replaced";
+             no_temp_file_in(place.root / "synced");
+         }},
+        // What a kill during a save leaves: a temporary file beside the progress file is removed
+        // at start-up; without the progress file (the card's rule removes it first), a whole one is
+        // the progress.
+        {"TempLeftByAKill", solve_on_card,
+         [](const Place& place) {
+             testing_support::write_bytes(place.card / dead_run_temp_name, reliability::earlier_progress());
+         },
+         0, "", saved_after_solving, [](const Place& place) { no_temp_file_in(place.card); }},
+        {"OnlyAWholeTempLeftByAKill", card_rule(solve_on_card),
+         [](const Place& place) {
+             fs::remove(place.save_file);
+             testing_support::write_bytes(place.card / dead_run_temp_name, reliability::earlier_progress());
+         },
+         0, "", from_leftover, [](const Place& place) { no_temp_file_in(place.card); }},
+        {"OnlyAPartTempLeftByAKill", card_rule(solve_on_card),
+         [](const Place& place) {
+             fs::remove(place.save_file);
+             Bytes part = reliability::earlier_progress();
+             part.resize(100);
+             testing_support::write_bytes(place.card / dead_run_temp_name, part);
+         },
+         0, "", saved_after_solving, [](const Place& place) { no_temp_file_in(place.card); }},
+    };
 }
 
 std::vector<BadInput> bad_inputs()
@@ -130,6 +227,13 @@ std::vector<BadInput> bad_inputs()
     };
 }
 
+std::vector<BadInput> all_inputs()
+{
+    auto inputs = bad_inputs();
+    for (auto& input : progress_file_inputs()) inputs.push_back(std::move(input));
+    return inputs;
+}
+
 std::string with_place(std::string argument, const Place& place)
 {
     const std::pair<std::string, std::string> names[] = {
@@ -186,10 +290,11 @@ TEST_P(BadInputTable, SaysWhatIsWrongOrPlaysOnAndKeepsTheProgress)
     } else {
         EXPECT_EQ(listing(place.card), card_before) << "the card changed";
     }
+    if (input.check_after) input.check_after(place);
     EXPECT_FALSE(fs::exists(home)) << "the run made the default SD folder";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadInputTable, ::testing::ValuesIn(bad_inputs()),
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputTable, ::testing::ValuesIn(all_inputs()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,12 @@
-// Saves that the SD folder breaks: a write that stops at any byte, a disk that fills up between
-// two saves, and a first-run save that cannot be made. The progress file on the card is either
-// what it was or complete, never a part, and the game plays on with its progress in memory.
+// Saves that the SD folder breaks, under both rename rules (this computer's, where a rename
+// replaces the file, and the handheld card's, where it cannot): a write that stops at any byte, a
+// disk that fills up between two saves, a first-run save that cannot be made, and the card's
+// remove-then-rename cut at either step. The progress on the card is what it was or complete,
+// never a part, and the game plays on with its progress in memory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,12 +18,17 @@
 namespace {
 
 using platform::FileFaults;
+using platform::RenameRule;
 using testing_support::GameHarness;
 using testing_support::keys;
 using testing_support::read_bytes;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int picture_0_finished = 1, picture_1_finished = 3;  // their bytes in the file
+
+constexpr RenameRule both_rules[] = {RenameRule::replace, RenameRule::card};
+
+std::string rule_name(RenameRule rule) { return rule == RenameRule::card ? "the card's rule" : "replacing renames"; }
 
 // The defaults with pictures 9 to 12 solved: progress a default file does not hold.
 Bytes earlier_progress()
@@ -36,7 +44,7 @@ Bytes with_solved(Bytes bytes, std::initializer_list<int> finished_bytes)
     return bytes;
 }
 
-std::filesystem::path temp_file(const GameHarness& game) { return game.sdmc() / "TESSERAVOLTIX_2DS.sav.tmp"; }
+bool no_temp_file(const GameHarness& game) { return testing_support::progress_temp_files(game.sdmc()).empty(); }
 
 // From the menu with the cursor on `cell` of page 0 (0 or 1, one step right): opens it and
 // solves it with the stylus; returns what the game wrote to stderr.
@@ -59,49 +67,54 @@ void back_to_menu(GameHarness& game)
 
 TEST(SaveUnderFaults, AWriteThatStopsAtAnyByteKeepsTheOldFileAndTheGamePlaysOn)
 {
-    for (long budget = 0; budget < 162; ++budget) {
-        SCOPED_TRACE("writes fail after byte " + std::to_string(budget));
-        GameHarness game;
-        testing_support::write_bytes(game.save_file(), earlier_progress());
-        game.start(5);
-        platform::set_file_faults({.fail_write_after = budget});
+    for (const RenameRule rule : both_rules)
+        for (long budget = 0; budget < 162; ++budget) {
+            SCOPED_TRACE(rule_name(rule) + ", writes fail after byte " + std::to_string(budget));
+            GameHarness game;
+            platform::set_rename_rule(rule);
+            testing_support::write_bytes(game.save_file(), earlier_progress());
+            game.start(5);
+            platform::set_file_faults({.fail_write_after = budget});
 
-        const std::string warning = open_and_solve(game, 0);
-        ASSERT_TRUE(victory);
-        EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
-        EXPECT_EQ(read_bytes(game.save_file()), earlier_progress());
-        EXPECT_FALSE(std::filesystem::exists(temp_file(game)));
+            const std::string warning = open_and_solve(game, 0);
+            ASSERT_TRUE(victory);
+            EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
+            EXPECT_EQ(read_bytes(game.save_file()), earlier_progress());
+            EXPECT_TRUE(no_temp_file(game));
 
-        platform::clear_file_faults();
-        back_to_menu(game);
-        ASSERT_TRUE(menu_mode);
-        open_and_solve(game, 1);
-        ASSERT_TRUE(victory);
-        EXPECT_EQ(read_bytes(game.save_file()),
-                  with_solved(earlier_progress(), {picture_0_finished, picture_1_finished}))
-            << "the save after the fault holds the progress kept in memory";
-    }
+            platform::clear_file_faults();
+            back_to_menu(game);
+            ASSERT_TRUE(menu_mode);
+            open_and_solve(game, 1);
+            ASSERT_TRUE(victory);
+            EXPECT_EQ(read_bytes(game.save_file()),
+                      with_solved(earlier_progress(), {picture_0_finished, picture_1_finished}))
+                << "the save after the fault holds the progress kept in memory";
+        }
 }
 
 TEST(SaveUnderFaults, ADiskThatFillsBetweenTwoSavesKeepsTheFirst)
 {
-    for (const long room_after_first_save : {0L, 1L, 81L, 161L}) {
-        SCOPED_TRACE("room for " + std::to_string(room_after_first_save) + " bytes after the first save");
-        GameHarness game;
-        testing_support::write_bytes(game.save_file(), earlier_progress());
-        game.start(5);
-        platform::set_file_faults({.fail_write_after = 162 + room_after_first_save});
+    for (const RenameRule rule : both_rules)
+        for (const long room_after_first_save : {0L, 1L, 81L, 161L}) {
+            SCOPED_TRACE(rule_name(rule) + ", room for " + std::to_string(room_after_first_save) +
+                         " bytes after the first save");
+            GameHarness game;
+            platform::set_rename_rule(rule);
+            testing_support::write_bytes(game.save_file(), earlier_progress());
+            game.start(5);
+            platform::set_file_faults({.fail_write_after = 162 + room_after_first_save});
 
-        open_and_solve(game, 0);
-        const Bytes first_save = with_solved(earlier_progress(), {picture_0_finished});
-        ASSERT_EQ(read_bytes(game.save_file()), first_save);
-        back_to_menu(game);
-        const std::string warning = open_and_solve(game, 1);
-        ASSERT_TRUE(victory);
-        EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
-        EXPECT_EQ(read_bytes(game.save_file()), first_save);
-        EXPECT_FALSE(std::filesystem::exists(temp_file(game)));
-    }
+            open_and_solve(game, 0);
+            const Bytes first_save = with_solved(earlier_progress(), {picture_0_finished});
+            ASSERT_EQ(read_bytes(game.save_file()), first_save);
+            back_to_menu(game);
+            const std::string warning = open_and_solve(game, 1);
+            ASSERT_TRUE(victory);
+            EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
+            EXPECT_EQ(read_bytes(game.save_file()), first_save);
+            EXPECT_TRUE(no_temp_file(game));
+        }
 }
 
 struct FirstRunFault {
@@ -109,27 +122,34 @@ struct FirstRunFault {
     FileFaults faults;
 };
 
+void PrintTo(const FirstRunFault& fault, std::ostream* out) { *out << fault.name; }
+
 class FirstRunSave : public ::testing::TestWithParam<FirstRunFault> {};
 
 // No progress file yet, and the one start-up makes cannot be written: the game starts from the
 // defaults and leaves no file (not even a partial one) until a save succeeds.
 TEST_P(FirstRunSave, ThatFailsStartsFromTheDefaultsAndLeavesNoPartialFile)
 {
-    GameHarness game;
-    platform::set_file_faults(GetParam().faults);
-    ::testing::internal::CaptureStderr();
-    game.start(5);
-    const std::string warning = ::testing::internal::GetCapturedStderr();
+    for (const RenameRule rule : both_rules) {
+        SCOPED_TRACE(rule_name(rule));
+        GameHarness game;
+        platform::set_rename_rule(rule);
+        platform::set_file_faults(GetParam().faults);
+        ::testing::internal::CaptureStderr();
+        game.start(5);
+        const std::string warning = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
-    EXPECT_TRUE(menu_mode);
-    EXPECT_FALSE(save_blocked);
-    EXPECT_FALSE(std::filesystem::exists(game.save_file()));
-    EXPECT_FALSE(std::filesystem::exists(temp_file(game)));
+        EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
+        EXPECT_TRUE(menu_mode);
+        EXPECT_FALSE(save_blocked);
+        EXPECT_FALSE(std::filesystem::exists(game.save_file()));
+        EXPECT_TRUE(no_temp_file(game));
 
-    platform::clear_file_faults();
-    open_and_solve(game, 0);
-    EXPECT_EQ(read_bytes(game.save_file()), with_solved(testing_support::first_run_save_bytes(), {picture_0_finished}));
+        platform::clear_file_faults();
+        open_and_solve(game, 0);
+        EXPECT_EQ(read_bytes(game.save_file()),
+                  with_solved(testing_support::first_run_save_bytes(), {picture_0_finished}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FirstRunSave,
@@ -140,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, FirstRunSave,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A card whose every open fails cannot tell the game that the file is missing, so start-up treats
-// it as a file it cannot read: defaults, no writing for the whole run, and nothing on the card.
+// it as a file it cannot read: defaults, no writing for the whole run (said once, at start-up),
+// and nothing on the card.
 TEST(FirstRunSaveOpenFails, StartsFromTheDefaultsAndWritesNothingForTheRun)
 {
     GameHarness game;
@@ -149,13 +170,54 @@ TEST(FirstRunSaveOpenFails, StartsFromTheDefaultsAndWritesNothingForTheRun)
     game.start(5);
     const std::string warning = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(warning.find("cannot read"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("progress is kept in memory only"), std::string::npos) << warning;
     EXPECT_TRUE(save_blocked);
 
     platform::clear_file_faults();
     const std::string save_warning = open_and_solve(game, 0);
     EXPECT_TRUE(victory);
-    EXPECT_NE(save_warning.find("left alone"), std::string::npos) << save_warning;
+    EXPECT_EQ(save_warning, "") << "said once, at start-up";
     EXPECT_TRUE(std::filesystem::is_empty(game.sdmc()));
 }
+
+// Under the card's rule a save removes the old file and then renames the new one into its place.
+// Cut at either step, the card keeps the old progress or the new, and the next start-up reads it.
+struct CardStepFault {
+    const char* name;
+    FileFaults faults;
+    bool new_progress_kept;  // the progress the failed save was writing is on the card
+};
+
+void PrintTo(const CardStepFault& fault, std::ostream* out) { *out << fault.name; }
+
+class CardSave : public ::testing::TestWithParam<CardStepFault> {};
+
+TEST_P(CardSave, CutBetweenItsStepsKeepsTheOldOrTheNewProgressForTheNextStart)
+{
+    GameHarness game;
+    platform::set_rename_rule(RenameRule::card);
+    testing_support::write_bytes(game.save_file(), earlier_progress());
+    game.start(5);
+    platform::set_file_faults(GetParam().faults);
+
+    const std::string warning = open_and_solve(game, 0);
+    ASSERT_TRUE(victory);
+    EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
+    const Bytes new_progress = with_solved(earlier_progress(), {picture_0_finished});
+    const Bytes expected = GetParam().new_progress_kept ? new_progress : earlier_progress();
+
+    platform::clear_file_faults();
+    game.restart(5);
+    EXPECT_EQ(read_bytes(game.save_file()), expected);
+    EXPECT_EQ(Level[0].finished, GetParam().new_progress_kept);
+    EXPECT_TRUE(Level[9].finished && Level[12].finished);
+    EXPECT_TRUE(no_temp_file(game));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CardSave,
+                         ::testing::Values(CardStepFault{"OldFileCannotBeRemoved", {.fail_remove = true}, false},
+                                           CardStepFault{"RenameAfterTheRemoveFails", {.renames_before_failing = 1}, true},
+                                           CardStepFault{"FirstRenameFails", {.fail_rename = true}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

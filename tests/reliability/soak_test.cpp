@@ -1,7 +1,8 @@
 // The soak: a long seeded run of random play through the game's own main loop, with the state
 // rules checked after every frame, every save checked against the progress in memory, and the
-// heap given back at the end. `soak_test --frames=N --seed=S` (S may be `random`); ctest runs a
-// short form, `make soak` the long one. A failure prints the seed and the frame to replay it.
+// heap given back at the end. `soak_test --frames=N --seed=S` (S may be `random`), with
+// `--sdmc-card` on an SD folder with the handheld card's rename rule; ctest runs a short form under
+// each rule, `make soak` the long one (`make soak CARD=1` on the card). A failure prints the seed and the frame to replay it.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -18,6 +19,7 @@
 #include "random_player.hpp"
 #include "system/clock.hpp"
 #include "system/hid.hpp"
+#include "system/sdmc.hpp"
 #include "text/font.hpp"
 #include "variables.h"
 
@@ -31,6 +33,7 @@ using reliability::HeapCount;
 struct SoakSettings {
     std::uint64_t frames = 20'000;
     std::uint64_t seed = 20240611;
+    bool card = false;  // the SD folder renames as the handheld's card
 };
 SoakSettings settings;
 
@@ -163,6 +166,7 @@ void fresh_run(std::uint64_t seed, platform::Host& host)
 TEST(Soak, RandomPlayKeepsTheStateRulesAndGivesBackItsMemory)
 {
     testing_support::GameHarness game;  // its own SD folder; the game's main does the start-up
+    platform::set_rename_rule(settings.card ? platform::RenameRule::card : platform::RenameRule::replace);
     WarmUpHost warm_up;
     fresh_run(settings.seed, warm_up);
     ASSERT_EQ(tesseravoltix_game_main(), 0);
@@ -177,7 +181,7 @@ TEST(Soak, RandomPlayKeepsTheStateRulesAndGivesBackItsMemory)
     platform::install_host(nullptr);
 
     const std::string replay = " (replay: make soak FRAMES=" + std::to_string(settings.frames) +
-                               " SEED=" + std::to_string(settings.seed) + ")";
+                               " SEED=" + std::to_string(settings.seed) + (settings.card ? " CARD=1" : "") + ")";
     ASSERT_EQ(soak.failure(), "") << replay;
     EXPECT_EQ(soak.frames_run(), settings.frames);
 
@@ -223,7 +227,12 @@ bool read_settings(int argc, char** argv)
             continue;
         }
         if (argument.starts_with("--seed=") && read_number(argument.substr(7), settings.seed)) continue;
-        std::fprintf(stderr, "soak_test: unknown argument '%s' (use --frames=N --seed=N|random)\n", argv[k]);
+        if (argument == "--sdmc-card") {
+            settings.card = true;
+            continue;
+        }
+        std::fprintf(stderr, "soak_test: unknown argument '%s' (use --frames=N --seed=N|random --sdmc-card)\n",
+                     argv[k]);
         return false;
     }
     return true;

@@ -23,6 +23,11 @@ struct SolvingScript {
 // `progress_before` is the progress file the run starts with (empty: none).
 SolvingScript solving_script(std::uint64_t seed, const Bytes& progress_before, int idle_before, int idle_after);
 
+// From a first run with no progress file: pictures 0 to count - 1 (count <= 10) opened from the
+// menu with the D-pad (R for the second page) and A, and solved one after another, each solved
+// state left with A. `progress_after` is the file after the last save.
+SolvingScript solving_script_in_a_row(std::uint64_t seed, int count);
+
 // The first-run defaults with pictures 9 to 12 solved and picture 17 locked: progress that a
 // default file does not hold, and that solving picture 0 changes.
 Bytes earlier_progress();

@@ -81,6 +81,8 @@ GameHarness::GameHarness() {
     reset_game_state();
     platform::reset_hid();
     platform::clear_file_faults();
+    platform::set_rename_rule(platform::RenameRule::replace);
+    platform::set_sync_to_disk(false);  // no power is cut in a test's process
     platform::set_sdmc_root(sdmc_.path());
     platform::install_host(&host_);
 }
@@ -89,6 +91,8 @@ GameHarness::~GameHarness() {
     if (started_) shut_down();
     platform::install_host(nullptr);
     platform::clear_file_faults();
+    platform::set_rename_rule(platform::RenameRule::replace);
+    platform::set_sync_to_disk(true);
     platform::release_clock();
 }
 
@@ -131,6 +135,14 @@ void GameHarness::shut_down() {
     started_ = false;
 }
 
+void GameHarness::restart(std::uint32_t seed) {
+    if (started_) shut_down();
+    reset_game_state();
+    platform::reset_hid();
+    platform::set_sdmc_root(sdmc_.path());
+    start(seed);
+}
+
 const platform::Canvas& GameHarness::top() const { return platform::stored_image(GFX_TOP); }
 const platform::Canvas& GameHarness::bottom() const { return platform::stored_image(GFX_BOTTOM); }
 
@@ -142,6 +154,14 @@ std::vector<std::uint8_t> read_bytes(const std::filesystem::path& file) {
 void write_bytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::filesystem::path> progress_temp_files(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().filename().string().starts_with("TESSERAVOLTIX_2DS.sav.tmp")) found.push_back(entry.path());
+    return found;
 }
 
 std::vector<std::uint8_t> first_run_save_bytes() {

@@ -63,6 +63,9 @@ public:
 
     // The game's shutdown, in its order (also done by the destructor when start() ran).
     void shut_down();
+    // The game stopped (as by a power cut: nothing more happens) and started again on the same
+    // SD folder: the state back to zero, the SD folder set anew, start().
+    void restart(std::uint32_t seed = 1);
 
     // The screens as the last drawn frame left them.
     const platform::Canvas& top() const;
@@ -79,6 +82,10 @@ private:
 // Bytes of a file (empty when it is missing).
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& file);
 void write_bytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+
+// The temporary files of the progress file in `folder` (each run names its own, and a kill may
+// leave one behind), whatever they are.
+std::vector<std::filesystem::path> progress_temp_files(const std::filesystem::path& folder);
 
 // The 162 bytes of the progress file a first run writes.
 std::vector<std::uint8_t> first_run_save_bytes();

@@ -23,6 +23,8 @@ export async function start_browser(page_folder) {
   try {
     const browser = await chromium.launch({
       executablePath: chromium_path(),
+      // Chromium's sandbox does not start as root; everyone else keeps it.
+      chromiumSandbox: process.getuid() !== 0,
       args: ['--disable-gpu', '--disable-background-networking', '--no-first-run'],
     });
     return {
