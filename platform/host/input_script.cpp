@@ -5,14 +5,12 @@
 
 #include <array>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "3ds.h"
 #include "host/decimal.hpp"
+#include "system/quoted_text.hpp"
+#include "system/regular_file.hpp"
 
 namespace platform {
 namespace {
@@ -85,7 +83,7 @@ private:
         if (script_.seed) fail("a second seed line");
         if (words.size() != 2) fail("write the seed as `seed N`");
         const auto seed = parse_decimal(words[1]);
-        if (!seed) fail("the seed '" + std::string(words[1]) + "' is not a whole number");
+        if (!seed) fail("the seed '" + quoted_text(words[1]) + "' is not a whole number");
         script_.seed = *seed;
     }
 
@@ -109,7 +107,7 @@ private:
     {
         const auto count = parse_decimal(word.substr(0, word.size() - 1));
         if (!count || *count < 1 || *count > max_repeat) {
-            fail("the repeat count '" + std::string(word) + "' is not N* with N from 1 to " +
+            fail("the repeat count '" + quoted_text(word) + "' is not N* with N from 1 to " +
                  std::to_string(max_repeat));
         }
         return *count;
@@ -124,7 +122,7 @@ private:
                 return;
             }
         }
-        fail("unknown key '" + std::string(token) +
+        fail("unknown key '" + quoted_text(token) +
              "' (keys: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT, or x,y)");
     }
 
@@ -134,9 +132,9 @@ private:
         const auto comma = token.find(',');
         const auto x = parse_decimal(token.substr(0, comma));
         const auto y = parse_decimal(token.substr(comma + 1));
-        if (!x || !y) fail("the touch '" + std::string(token) + "' is not x,y");
+        if (!x || !y) fail("the touch '" + quoted_text(token) + "' is not x,y");
         if (*x >= bottom_screen_width || *y >= screen_height) {
-            fail("the touch " + std::string(token) + " is outside the bottom screen (0..319, 0..239)");
+            fail("the touch " + quoted_text(token) + " is outside the bottom screen (0..319, 0..239)");
         }
         frame.keys |= KEY_TOUCH;
         frame.touch_x = static_cast<std::uint16_t>(*x);
@@ -192,28 +190,16 @@ InputScript parse_input_script(std::string_view text, const std::string& file_na
 
 InputScript read_input_script(const std::filesystem::path& file)
 {
-    std::error_code not_checked;
-    if (std::filesystem::is_directory(file, not_checked)) {
-        throw ScriptError(file.string() + ": is a folder, not an input script");
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file.string() + ": cannot read the input script");
-    std::string text;
-    try {
-        // Read in blocks up to a cap, so that an endless file (/dev/zero) is refused, not followed.
-        char block[65536];
-        while (in.read(block, sizeof block) || in.gcount() > 0) {
-            text.append(block, static_cast<std::size_t>(in.gcount()));
-            if (text.size() > max_script_bytes)
-                throw ScriptError(file.string() + ": the input script is larger than " +
-                                  std::to_string(max_script_bytes / (1024 * 1024)) + " MiB");
-        }
-        if (in.bad()) throw std::ios_base::failure("read");
-    } catch (const std::ios_base::failure&) {  // the file opened, but reading it failed
-        throw ScriptError(file.string() + ": cannot read the input script (" + std::strerror(errno) + ")");
-    }
-    return parse_input_script(text, file.string());
+    const bool from_standard_input = is_standard_input(file);
+    const FileText text = from_standard_input ? read_standard_input(max_script_bytes)
+                                              : read_regular_file(file, max_script_bytes);
+    if (text.ok()) return parse_input_script(text.text, file.string());
+    if (text.failure == ReadFailure::too_large) throw ScriptError(file.string() + ": the input script " + text.reason);
+    if (text.failure == ReadFailure::not_regular) throw ScriptError(file.string() + ": " + text.reason);
+    throw ScriptError(file.string() + ": cannot read the input script (" + text.reason + ")");
 }
+
+bool is_standard_input(const std::filesystem::path& file) { return file == "-" || file == "/dev/stdin"; }
 
 std::string write_input_script(const InputScript& script)
 {
