@@ -74,10 +74,10 @@ std::vector<InkRun> find_ink_runs(const std::vector<std::uint8_t>& coverage, int
 inline void fill_rect(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour) {
     if ((colour & 0xFFu) == 0) return;
     const bool narrow_opaque = (colour & 0xFFu) == 0xFFu && w > 0 && h > 0 && w <= 4;
-    const bool inside = canvas.drawn != nullptr
-                            ? canvas.drawn->inside_last(x, y, w, h)
-                            : x >= 0 && y >= 0 && w <= canvas.width - x && h <= canvas.height - y;
-    if (!narrow_opaque || !inside) return fill_rect_elsewhere(canvas, x, y, w, h, colour);
+    const bool here = narrow_opaque && (canvas.drawn != nullptr ? canvas.drawn->inside_last(x, y, w, h)
+                                                                 : x >= 0 && y >= 0 && w <= canvas.width - x &&
+                                                                       h <= canvas.height - y);
+    if (!here) return fill_rect_elsewhere(canvas, x, y, w, h, colour);
     const std::uint64_t pair = std::uint64_t{colour} << 32 | colour;
     const std::ptrdiff_t stride = canvas.width;
     std::uint32_t* row = canvas.pixels + static_cast<std::ptrdiff_t>(y) * stride + x;

@@ -85,7 +85,9 @@ TEST(FillRectPaths, NarrowBlocksAroundTheBlockMarkedLastAreDrawnAndMarked) {
     constexpr int width = 40, height = 20;
     constexpr std::uint32_t frame_colour = 0x102030FFu, ink = 0xC0FFEEFFu;
     for (const Block& frame : {Block{8, 8, 8, 8}, Block{32, 12, 8, 8}}) {
-        std::vector<Block> blocks = {{INT_MAX - 1, frame.y, 4, 2}, {frame.x, INT_MAX - 1, 2, 4}, {frame.x, frame.y, 2, INT_MAX}};
+        std::vector<Block> blocks = {{INT_MAX - 1, frame.y, 4, 2}, {frame.x, INT_MAX - 1, 2, 4},
+                                     {frame.x, frame.y, 2, INT_MAX}, {frame.x, frame.y, INT_MIN, 2},
+                                     {frame.x, frame.y, 2, INT_MIN}};
         for (int w = 1; w <= 5; ++w)
             for (int h = 1; h <= 5; ++h)
                 for (const int x : {frame.x - w + 1, frame.x, frame.x + frame.w - w, frame.x + frame.w - w + 1})
