@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game_harness.hpp"
+#include "scratch_folder.hpp"
 #include "system/sdmc.hpp"
 #include "variables.h"
 
@@ -36,21 +37,8 @@ fs::path card_parent()
 
 // One SD folder for the whole process.
 struct Card {
-    fs::path folder;
-
-    Card()
-    {
-        std::string pattern = (card_parent() / "tesseravoltix-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-        folder = pattern;
-        save_file = folder / "TESSERAVOLTIX_2DS.sav";
-    }
-    ~Card()
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    fs::path save_file;
+    ScratchFolder folder{card_parent()};
+    fs::path save_file = folder / "TESSERAVOLTIX_2DS.sav";
 };
 
 // The file's bytes through plain system calls: a stream's buffers would cost more than the rest
@@ -87,7 +75,7 @@ void fresh_game()
     testing_support::reset_game_state();
     platform::clear_file_faults();
     platform::set_sync_to_disk(false);
-    platform::set_sdmc_root(card().folder);
+    platform::set_sdmc_root(card().folder.path());
 }
 
 Bytes progress_in_memory()
