@@ -37,7 +37,8 @@ std::string input_script_problem(std::span<const std::uint8_t> bytes)
         return {};
     }
     if (script.frames.size() > platform::max_script_frames) return "more frames than a script may hold";
-    for (const auto& frame : script.frames) {
+    for (const auto& [frame, count] : script.frames.runs()) {
+        if (count == 0) return "a run of no frames";
         if (auto problem = frame_problem(frame); !problem.empty()) return problem;
     }
     const std::string written = platform::write_input_script(script);

@@ -3,8 +3,10 @@
 
 #include "render/screens.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <vector>
 #include <sstream>
 
 #include "3ds.h"
@@ -77,7 +79,7 @@ private:
         if (script_.frames.size() + repeat > max_script_frames) {
             fail("the script is longer than " + std::to_string(max_script_frames) + " frames");
         }
-        script_.frames.insert(script_.frames.end(), repeat, frame);
+        script_.frames.append(frame, repeat);
     }
 
     std::uint64_t parse_repeat(std::string_view word) const
@@ -134,17 +136,11 @@ std::string frame_tokens(const InputSample& frame)
     return tokens;
 }
 
-void write_run(std::ostringstream& out, const InputSample& frame, size_t count)
+void write_line(std::ostringstream& out, const InputSample& frame, std::uint64_t count)
 {
     const std::string tokens = frame_tokens(frame);
     if (count > 1) out << count << '*' << (tokens.empty() ? "" : " ");
     out << tokens << '\n';
-}
-
-bool same_frame(const InputSample& a, const InputSample& b)
-{
-    if (a.keys != b.keys) return false;
-    return !(a.keys & KEY_TOUCH) || (a.touch_x == b.touch_x && a.touch_y == b.touch_y);
 }
 
 }  // namespace
@@ -177,12 +173,12 @@ std::string write_input_script(const InputScript& script)
 {
     std::ostringstream out;
     if (script.seed) out << "seed " << *script.seed << '\n';
-    const auto& frames = script.frames;
-    for (size_t start = 0; start < frames.size();) {
-        size_t end = start + 1;
-        while (end < frames.size() && end - start < max_repeat && same_frame(frames[end], frames[start])) ++end;
-        write_run(out, frames[start], end - start);
-        start = end;
+    for (const auto& [frame, count] : script.frames.runs()) {
+        for (std::uint64_t left = count; left > 0;) {
+            const std::uint64_t line = std::min(left, max_repeat);
+            write_line(out, frame, line);
+            left -= line;
+        }
     }
     return out.str();
 }

@@ -15,14 +15,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "system/host.hpp"
+#include "host/script_frames.hpp"
 
 namespace platform {
 
 struct InputScript {
-    std::vector<InputSample> frames;  // touch point is 0, 0 in frames without KEY_TOUCH
+    ScriptFrames frames;  // one run per line; touch point 0, 0 in frames without KEY_TOUCH
     std::optional<std::uint64_t> seed;
 
     friend bool operator==(const InputScript&, const InputScript&) = default;

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-RunPlan::RunPlan(std::optional<std::uint64_t> frame_limit, std::optional<std::vector<InputSample>> script)
+RunPlan::RunPlan(std::optional<std::uint64_t> frame_limit, std::optional<ScriptFrames> script)
     : frame_limit_(frame_limit), script_(std::move(script))
 {
 }

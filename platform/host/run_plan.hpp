@@ -3,15 +3,15 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
+#include "host/script_frames.hpp"
 #include "system/host.hpp"
 
 namespace platform {
 
 class RunPlan {
 public:
-    RunPlan(std::optional<std::uint64_t> frame_limit, std::optional<std::vector<InputSample>> script);
+    RunPlan(std::optional<std::uint64_t> frame_limit, std::optional<ScriptFrames> script);
 
     // Starts the next pass (the first is 1); false once the limit or the script is used up.
     bool start_next_pass();
@@ -25,7 +25,7 @@ private:
     std::optional<std::uint64_t> passes_allowed() const;
 
     std::optional<std::uint64_t> frame_limit_;
-    std::optional<std::vector<InputSample>> script_;
+    std::optional<ScriptFrames> script_;
     std::uint64_t pass_ = 0;
 };
 

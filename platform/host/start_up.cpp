@@ -97,7 +97,7 @@ SdmcLock lock_sdmc_folder(const std::filesystem::path& folder, const Options& op
     }
 }
 
-std::optional<std::vector<InputSample>> script_frames(const std::optional<InputScript>& script)
+std::optional<ScriptFrames> script_frames(const std::optional<InputScript>& script)
 {
     if (!script) return std::nullopt;
     return script->frames;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/options.hpp"
+#include "host/script_frames.hpp"
 #include "system/host.hpp"
 
 namespace platform {
@@ -25,7 +26,7 @@ inline constexpr int exit_usage = 2;
 // What start-up hands the window when a run opens one.
 struct WindowRun {
     const Options& options;
-    std::optional<std::vector<InputSample>> script_frames;  // the input script's, when --input is given
+    std::optional<ScriptFrames> script_frames;  // the input script's, when --input is given
     std::uint64_t record_seed;                              // the clock's fixed reading, for --record
     std::ostream& messages;                                 // notes for the player
     std::span<const unsigned char> overlay_font;            // TrueType bytes for its help and PAUSED

@@ -6,7 +6,6 @@
 
 #include <system_error>
 
-#include "3ds.h"
 #include "host/host_error.hpp"
 
 namespace platform {
@@ -34,14 +33,12 @@ SessionRecorder::SessionRecorder(std::filesystem::path file, std::uint64_t seed)
     script_.seed = seed;
 }
 
-void SessionRecorder::start_pass() { script_.frames.emplace_back(); }
+void SessionRecorder::start_pass() { script_.frames.append({}); }
 
 void SessionRecorder::sampled(const InputSample& sample)
 {
     if (script_.frames.empty()) return;  // before the first pass nothing is played back
-    InputSample frame = sample;
-    if (!(frame.keys & KEY_TOUCH)) frame.touch_x = frame.touch_y = 0;
-    script_.frames.back() = frame;
+    script_.frames.replace_last(sample);
 }
 
 void SessionRecorder::save()

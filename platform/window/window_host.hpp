@@ -35,7 +35,7 @@ struct WindowSettings {
     int scale = 2;                                            // window units per layout pixel at the start
     int fps = 60;                                             // passes per second, 0 = unpaced
     std::optional<std::uint64_t> frame_limit{};               // close after this many passes
-    std::optional<std::vector<InputSample>> script_frames{};  // played instead of keyboard, mouse, pads
+    std::optional<ScriptFrames> script_frames{};  // played instead of keyboard, mouse, pads
     LayoutChoice layout{};
     bool fullscreen = false;
     bool pause_on_focus_loss = false;

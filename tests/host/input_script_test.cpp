@@ -110,9 +110,9 @@ TEST(InputScript, WrittenScriptsReadBackTheSame)
 {
     platform::InputScript script;
     script.seed = 1234567;
-    script.frames = {keys(KEY_A), keys(KEY_CPAD_RIGHT), keys(KEY_DRIGHT | KEY_CPAD_RIGHT)};
+    script.frames = std::vector<InputSample>{keys(KEY_A), keys(KEY_CPAD_RIGHT), keys(KEY_DRIGHT | KEY_CPAD_RIGHT)};
     const auto append = [&](const std::vector<InputSample>& more) {
-        script.frames.insert(script.frames.end(), more.begin(), more.end());
+        for (const auto& frame : more) script.frames.append(frame);
     };
     append(repeated(keys(0), 5));
     append(repeated(touch(160, 120), 3));
@@ -131,9 +131,34 @@ TEST(InputScript, WritesRunsAsRepeatCounts)
 {
     platform::InputScript script;
     script.frames = repeated(keys(KEY_DUP), 30);
-    script.frames.push_back(touch(5, 6, KEY_A));
-    script.frames.push_back(keys(0));
+    script.frames.append(touch(5, 6, KEY_A));
+    script.frames.append(keys(0));
     EXPECT_EQ(platform::write_input_script(script), "30* UP\nA 5,6\n\n");
+}
+
+// A run longer than one line may hold is written as several lines.
+TEST(InputScript, LongRunsAreWrittenAsSeveralLines)
+{
+    platform::InputScript script;
+    script.frames.append(keys(KEY_B), 2 * platform::max_repeat + 3);
+    const std::string text = platform::write_input_script(script);
+    EXPECT_EQ(text, "1000000* B\n1000000* B\n3* B\n");
+    EXPECT_EQ(parse_input_script(text, "written"), script);
+}
+
+// The longest script keeps one run per line, not one entry per frame, and each frame is found.
+TEST(InputScript, LongScriptsKeepTheirLinesNotTheirFrames)
+{
+    std::string text;
+    for (int line = 0; line < 10; ++line) text += line % 2 ? "1000000* A\n" : "999999* 3,4\n1* L\n";
+    const auto script = parse_input_script(text, "t.txt");
+    ASSERT_EQ(script.frames.size(), platform::max_script_frames);
+    EXPECT_EQ(script.frames.runs().size(), 15u);
+    const struct { std::uint64_t index; InputSample frame; } lookups[] = {
+        {0, touch(3, 4)}, {999'998, touch(3, 4)}, {999'999, keys(KEY_L)}, {1'000'000, keys(KEY_A)},
+        {1'999'999, keys(KEY_A)}, {2'000'000, touch(3, 4)}, {platform::max_script_frames - 1, keys(KEY_A)},
+    };
+    for (const auto& [index, frame] : lookups) EXPECT_EQ(script.frames[index], frame) << "frame " << index;
 }
 
 TEST(InputScript, ReadingNamesTheFile)

@@ -129,7 +129,7 @@ TEST_F(WindowSessionTest, ALiveSessionReplaysHeadlessToTheSameFramesAndF12ShowsO
     const auto script = platform::read_input_script(recording);
     ASSERT_TRUE(script.seed.has_value()) << "a session without --seed keeps the clock it started with";
     std::set<int> touched_columns;
-    for (const auto& frame : script.frames) {
+    for (const auto& [frame, count] : script.frames.runs()) {
         if (frame.keys & KEY_TOUCH) touched_columns.insert(frame.touch_x);
     }
     EXPECT_GE(touched_columns.size(), 3u) << text_of(recording);

@@ -20,7 +20,7 @@ struct Recorder {
 
     void play(platform::InputSample sample)
     {
-        script.frames.push_back(sample);
+        script.frames.append(sample);
         game.frame(sample);
     }
     // A key pressed for one frame, then let go.
@@ -53,7 +53,7 @@ SolvingScript solving_script(std::uint64_t seed, const Bytes& progress_before, i
     recorder.solve();
     SolvingScript result;
     result.solving_frame = script.frames.size();
-    script.frames.insert(script.frames.end(), idle_after, {});  // nothing changes in them: not played here
+    script.frames.append({}, static_cast<std::uint64_t>(idle_after));  // nothing changes in them: not played here
 
     result.text = platform::write_input_script(script);
     result.frame_count = script.frames.size();
