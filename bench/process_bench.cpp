@@ -1,5 +1,6 @@
-// The whole program as a child process: a one-frame headless run, and 10,000 frames of scripted
-// play without dumps (drawn, and with --no-draw), with the child's peak memory.
+// The whole program as a child process: a one-frame headless run, 10,000 frames of scripted play
+// without dumps (drawn, and with --no-draw), and the longest script a run may play, with the
+// child's peak memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -82,6 +83,25 @@ BENCHMARK(BM_Process_ScriptedPlay)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Repetitions(3);
+
+// The longest script a run may play: 10,000,000 frames in 200 lines (mostly idle, a step right
+// now and then), with --no-draw, so that the run's memory is the script's and not the pictures'.
+void BM_Process_LongestScript(benchmark::State& state) {
+    try {
+        ScratchFolder card;
+        ScratchFolder scripts;
+        const auto script_file = scripts.path() / "long.txt";
+        std::ofstream text(script_file);
+        text << "seed 1\n";
+        for (int step = 0; step < 100; ++step) text << "99999*\nRIGHT\n";
+        text.close();
+        const std::vector<std::string> arguments{"--headless", "--no-draw", "--input", script_file.string()};
+        run_program(state, arguments, card, static_cast<double>(platform::max_script_frames));
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+BENCHMARK(BM_Process_LongestScript)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 
 }  // namespace
 }  // namespace bench

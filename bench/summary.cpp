@@ -113,6 +113,7 @@ void SummaryReporter::print_summary(std::ostream& out) const {
     run("1 frame                                         ", "BM_Process_HeadlessOneFrame", false);
     run("10,000 frames of scripted play                  ", "BM_Process_ScriptedPlay/no_draw:0", true);
     run("the same with --no-draw                         ", "BM_Process_ScriptedPlay/no_draw:1", true);
+    run("a 10,000,000-frame script, --no-draw            ", "BM_Process_LongestScript", true);
     if (peak_mib > 0) goal("peak memory  = ", peak_mib, "%5.1f MiB", peak_mib < most_peak_mib, "< 16 MiB");
 }
 

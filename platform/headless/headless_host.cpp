@@ -10,10 +10,13 @@ HeadlessHost::HeadlessHost(HeadlessSettings settings)
     if (settings.dump_folder) dump_.emplace(std::move(*settings.dump_folder), std::move(settings.dump_frames));
 }
 
+// At the run's end the last present is composed: the game then lets go of its screens, and the
+// picture stays readable after it.
 bool HeadlessHost::keep_running()
 {
-    if (failure()) return false;
-    return plan_.start_next_pass();
+    if (!failure() && plan_.start_next_pass()) return true;
+    last_frame();
+    return false;
 }
 
 std::optional<std::string> HeadlessHost::failure() const
@@ -26,10 +29,24 @@ InputSample HeadlessHost::sample_input() { return plan_.scripted_input(); }
 
 void HeadlessHost::present(const Canvas& top, const Canvas& bottom)
 {
-    if (draw_frames_) handheld_.compose(top, bottom);
     ++frames_presented_;
-    if (observer_) observer_(plan_.pass(), handheld_.canvas());
-    if (dump_) dump_->write(plan_.pass(), handheld_.canvas());
+    if (draw_frames_) {
+        unread_top_ = &top;
+        unread_bottom_ = &bottom;
+    }
+    if (observer_) observer_(plan_.pass(), last_frame());
+    if (dump_ && dump_->writes(plan_.pass())) dump_->write(plan_.pass(), last_frame());
+}
+
+// Each screen image is its fill colour outside its drawn tiles, so composing only the presents
+// that are read still copies just the tiles drawn in the new image or in the one shown before.
+const Canvas& HeadlessHost::last_frame() const
+{
+    if (unread_top_ != nullptr) {
+        handheld_.compose(*unread_top_, *unread_bottom_);
+        unread_top_ = unread_bottom_ = nullptr;
+    }
+    return handheld_.canvas();
 }
 
 }  // namespace platform

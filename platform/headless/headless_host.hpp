@@ -39,8 +39,11 @@ public:
 
     std::uint64_t pass() const { return plan_.pass(); }
     std::uint64_t frames_presented() const { return frames_presented_; }
-    // The handheld canvas of the last present (black before the first).
-    const Canvas& last_frame() const { return handheld_.canvas(); }
+    // The handheld canvas of the last present (black before the first), composed when it is first
+    // read after that present, or when keep_running ends the run: a run that no one watches
+    // copies one picture. The images handed to present must stay as they were until then (the
+    // renderer's stored images do until the next frame is stored or sf2d_fini).
+    const Canvas& last_frame() const;
     void set_frame_observer(FrameObserver observer) { observer_ = std::move(observer); }
     // Why the run stopped early: a frame that could not be written. The run ends at the next pass.
     std::optional<std::string> failure() const override;
@@ -49,7 +52,10 @@ private:
     RunPlan plan_;
     std::optional<FrameDump> dump_;
     bool draw_frames_;
-    HandheldCanvas handheld_;
+    mutable HandheldCanvas handheld_;
+    // The images of the last present while they are not yet on the handheld canvas.
+    mutable const Canvas* unread_top_ = nullptr;
+    mutable const Canvas* unread_bottom_ = nullptr;
     FrameObserver observer_;
     std::uint64_t frames_presented_ = 0;
 };

@@ -24,7 +24,7 @@ FrameDump::FrameDump(std::filesystem::path folder, FrameList frames)
 
 void FrameDump::write(std::uint64_t pass, const Canvas& handheld)
 {
-    if (failure_ || !frames_.contains(pass)) return;
+    if (!writes(pass)) return;
     const auto file = folder_ / dump_file_name(pass);
     try {
         write_canvas_png(file, handheld, scratch_);

@@ -21,6 +21,8 @@ public:
     // Writes the handheld canvas of `pass` when the list holds the pass. After a frame that
     // cannot be written, nothing more is written and failure() says why.
     void write(std::uint64_t pass, const Canvas& handheld);
+    // Whether write would write `pass`: a host need not make a picture no one reads.
+    bool writes(std::uint64_t pass) const { return !failure_ && frames_.contains(pass); }
     const std::optional<std::string>& failure() const { return failure_; }
 
 private:

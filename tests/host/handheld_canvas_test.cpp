@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "headless/headless_host.hpp"
 #include "host/handheld_canvas.hpp"
 #include "render/screens.hpp"
 #include "sf2d.h"
@@ -46,22 +47,42 @@ protected:
     void compose_screens() { compose_both(platform::stored_image(GFX_TOP), platform::stored_image(GFX_BOTTOM)); }
 };
 
-// Frames of a few rectangles anywhere, on one screen or both, the clear colour changing at times.
+// A frame of a few rectangles anywhere, on one screen or both, the clear colour changing at times.
+void draw_random_frame(std::mt19937& random) {
+    if (random() % 9 == 0) sf2d_set_clear_color(random());
+    for (const gfxScreen_t screen : {GFX_TOP, GFX_BOTTOM}) {
+        if (random() % 3 == 0) continue;  // not drawn: the screen shows its last image again
+        sf2d_start_frame(screen, GFX_LEFT);
+        for (int k = int(random() % 6); k > 0; --k)
+            sf2d_draw_rectangle(int(random() % 420) - 10, int(random() % 260) - 10, int(random() % 90),
+                                int(random() % 70), random() | (random() % 2 ? 0xFFu : 0x40u));
+        sf2d_end_frame();
+    }
+}
+
 TEST_F(HandheldCanvasTest, ShowsWhatACompleteCopyShowsAfterEveryFrame) {
     std::mt19937 random(99);
     for (int frame = 0; frame < 200; ++frame) {
-        if (random() % 9 == 0) sf2d_set_clear_color(random());
-        for (const gfxScreen_t screen : {GFX_TOP, GFX_BOTTOM}) {
-            if (random() % 3 == 0) continue;  // not drawn: the screen shows its last image again
-            sf2d_start_frame(screen, GFX_LEFT);
-            for (int k = int(random() % 6); k > 0; --k)
-                sf2d_draw_rectangle(int(random() % 420) - 10, int(random() % 260) - 10, int(random() % 90),
-                                    int(random() % 70), random() | (random() % 2 ? 0xFFu : 0x40u));
-            sf2d_end_frame();
-        }
+        draw_random_frame(random);
         compose_screens();
         ASSERT_EQ(pixels_of(changed_only.canvas()), everything) << "frame " << frame;
     }
+}
+
+// The headless host composes only the presents that are read; read after any number of unread
+// ones, its picture is still the last present's, whole.
+TEST_F(HandheldCanvasTest, HeadlessHostReadNowAndThenShowsTheLastPresent) {
+    platform::HeadlessHost host({});
+    platform::install_host(&host);
+    std::mt19937 random(7);
+    for (int frame = 0; frame < 300; ++frame) {
+        draw_random_frame(random);
+        sf2d_swapbuffers();
+        if (random() % 5 != 0) continue;  // not read
+        const auto expected = plain_handheld(platform::stored_image(GFX_TOP), platform::stored_image(GFX_BOTTOM));
+        ASSERT_EQ(pixels_of(host.last_frame()), expected) << "frame " << frame;
+    }
+    platform::install_host(nullptr);
 }
 
 // Images from elsewhere (no drawn area, another size, none at all) are copied whole, and the
