@@ -1,6 +1,7 @@
 // Drawing the screens into their places, the overlay, fullscreen and the window's size.
 #include "window/window_view.hpp"
 
+#include <cstddef>
 #include <string>
 
 #include "host/handheld_canvas.hpp"
@@ -54,7 +55,11 @@ WindowView::~WindowView()
 
 void WindowView::show(const Canvas& handheld)
 {
-    SDL_UpdateTexture(picture_.get(), nullptr, handheld.pixels, handheld.width * 4);
+    const auto rows = shown_.take(handheld);
+    if (!rows) return;
+    const SDL_Rect changed{0, rows->first, handheld.width, rows->end - rows->first};
+    SDL_UpdateTexture(picture_.get(), &changed, handheld.pixels + static_cast<std::ptrdiff_t>(rows->first) * handheld.width,
+                      handheld.width * 4);
     draw();
 }
 

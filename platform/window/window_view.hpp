@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "window/screen_layout.hpp"
+#include "window/shown_picture.hpp"
 #include "window/window_input.hpp"
 #include "render/canvas.hpp"
 
@@ -24,7 +25,9 @@ public:
     WindowView(const WindowView&) = delete;
     WindowView& operator=(const WindowView&) = delete;
 
-    // Draws the 400 x 480 handheld canvas (top screen above, bottom at (40, 240)).
+    // Draws the 400 x 480 handheld canvas (top screen above, bottom at (40, 240)): uploads the
+    // rows that differ from the picture shown and presents at once; a picture equal to the one
+    // shown uploads and presents nothing.
     void show(const Canvas& handheld);
     // Draws the last picture again (after a resize, with a new overlay or layout).
     void redraw();
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<SDL_Texture, SdlDeleter> picture_;
     std::unique_ptr<SDL_Texture, SdlDeleter> overlay_;
     bool overlay_shown_ = false;
+    ShownPicture shown_;
 };
 
 }  // namespace platform
