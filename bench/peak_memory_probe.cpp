@@ -1,5 +1,5 @@
 // peak_memory_probe PROGRAM [ARGUMENT...]: runs the program, its output thrown away, and prints
-// "EXIT_STATUS PEAK_KIB SECONDS". A child's ru_maxrss also counts the memory of the process it
+// "EXIT_STATUS PEAK_KIB SECONDS CPU_SECONDS" (CPU: user and system, all its threads). A child's ru_maxrss also counts the memory of the process it
 // was forked from, so the benchmarks start their runs from this small process, not from themselves.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
     rusage usage{};
     if (wait4(child, &status, 0, &usage) != child) return 1;
     const double seconds = now_in_seconds() - started;
-    std::printf("%d %ld %.9f\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss, seconds);
+    const auto in_seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+    };
+    std::printf("%d %ld %.9f %.6f\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss, seconds,
+                in_seconds(usage.ru_utime) + in_seconds(usage.ru_stime));
     return 0;
 }

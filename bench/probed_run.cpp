@@ -11,7 +11,8 @@ namespace {
 
 ChildRun parse_report(const std::string& report) {
     ChildRun run;
-    if (std::sscanf(report.c_str(), "%d %ld %lf", &run.exit_status, &run.peak_memory_kib, &run.seconds) != 3)
+    if (std::sscanf(report.c_str(), "%d %ld %lf %lf", &run.exit_status, &run.peak_memory_kib, &run.seconds,
+                    &run.cpu_seconds) != 4)
         throw std::runtime_error("peak_memory_probe gave no report: '" + report + "'");
     return run;
 }

@@ -115,6 +115,19 @@ void SummaryReporter::print_summary(std::ostream& out) const {
     run("the same with --no-draw                         ", "BM_Process_ScriptedPlay/no_draw:1", true);
     run("a 10,000,000-frame script, --no-draw            ", "BM_Process_LongestScript", true);
     if (peak_mib > 0) goal("peak memory  = ", peak_mib, "%5.1f MiB", peak_mib < most_peak_mib, "< 16 MiB");
+
+    out << "Window under Xvfb, as a child process (the X server's time not counted)\n";
+    const auto window = [&](const char* what, const std::string& name, const char* counter_name, double most,
+                            double least, const char* pattern, const char* wanted) {
+        if (find(name) == nullptr) return;
+        const double value = counter(name, counter_name);
+        goal(what, value, pattern, value <= most && value >= least, wanted);
+    };
+    window("idle menu, 60 passes a second  = ", "BM_Window_IdleMenu/fps:60", "core_percent", 10, 0, "%6.1f %% of a core",
+           "<= 10 %");
+    window("continuous drag, 60 a second   = ", "BM_Window_Drag", "core_percent", 30, 0, "%6.1f %% of a core", "<= 30 %");
+    window("idle menu, unpaced             = ", "BM_Window_IdleMenu/fps:0", "passes_per_s", 1e12, 2000,
+           "%6.0f passes/s   ", ">= 2,000");
 }
 
 }  // namespace bench
