@@ -35,10 +35,13 @@ EM_JS(int, page_take_events, (int32_t* out, int capacity), {
     return count;
 });
 
-EM_JS(void, page_show_frame, (const uint8_t* rgba, int width, int height), {
+// Rows [first, end) of the frame are put; every call counts a pass, one that puts nothing too.
+EM_JS(void, page_show_rows, (const uint8_t* rgba, int width, int first, int end), {
     const page = tesseravoltixPage;
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    page.context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    if (end > first) {
+        const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + first * width * 4, (end - first) * width * 4);
+        page.context.putImageData(new ImageData(pixels, width, end - first), 0, first);
+    }
     page.passes += 1;
 });
 
@@ -134,7 +137,7 @@ std::size_t take_events(std::span<PageEvent> events)
     return static_cast<std::size_t>(count);
 }
 
-void show_frame(const std::uint8_t* rgba, int width, int height) { page_show_frame(rgba, width, height); }
+void show_rows(const std::uint8_t* rgba, int width, int first, int end) { page_show_rows(rgba, width, first, end); }
 
 void start_mount(const std::string& folder, void* run) { page_start_mount(folder.c_str(), run); }
 

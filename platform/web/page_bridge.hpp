@@ -25,8 +25,9 @@ bool was_hidden();
 // Moves the input events the page has queued since the last call into `events`; returns how many.
 std::size_t take_events(std::span<PageEvent> events);
 
-// Puts a 400 x 480 RGBA image on the canvas and counts the pass.
-void show_frame(const std::uint8_t* rgba, int width, int height);
+// Puts rows [first, end) of an RGBA image `width` pixels wide at their place on the canvas (none
+// when first == end) and counts the pass.
+void show_rows(const std::uint8_t* rgba, int width, int first, int end);
 
 // Mounts the browser's storage (IndexedDB) on `folder` and reads back what it holds, then calls
 // tesseravoltix_storage_mounted(run, kept) (web_entry.cpp). Not kept: the browser has no storage

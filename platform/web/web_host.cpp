@@ -33,8 +33,8 @@ InputSample WebHost::sample_input()
 
 void WebHost::present(const Canvas& top, const Canvas& bottom)
 {
-    frame_.compose(top, bottom);
-    page::show_frame(frame_.bytes(), PageFrame::width, PageFrame::height);
+    const auto rows = frame_.compose(top, bottom);
+    page::show_rows(frame_.bytes(), PageFrame::width, rows ? rows->first : 0, rows ? rows->end : 0);
 }
 
 bool WebHost::keep_progress()

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "window/screen_layout.hpp"
-#include "window/shown_picture.hpp"
+#include "host/shown_picture.hpp"
 #include "window/window_input.hpp"
 #include "render/canvas.hpp"
 

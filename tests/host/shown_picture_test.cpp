@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "window/shown_picture.hpp"
+#include "host/shown_picture.hpp"
 
 namespace {
 

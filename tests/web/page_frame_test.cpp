@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "web/page_frame.hpp"
@@ -36,6 +37,28 @@ TEST(PageFrame, PutsTheScreensInPlaceAsBytesRedGreenBlueAlpha)
     for (const auto [x, y] : {std::array{0, 240}, std::array{39, 479}, std::array{360, 240}, std::array{399, 479}}) {
         EXPECT_EQ(bytes_at(frame, x, y), (Bytes{0, 0, 0, 0xFF})) << x << ',' << y;
     }
+}
+
+// After the first frame, only the rows that differ are converted and put; an equal frame, none.
+TEST(PageFrame, ConvertsOnlyTheRowsThatChanged)
+{
+    std::vector<std::uint32_t> top_pixels(400 * 240, 0x112233FFu);
+    std::vector<std::uint32_t> bottom_pixels(320 * 240, 0x445566FFu);
+    const Canvas top{top_pixels.data(), 400, 240};
+    const Canvas bottom{bottom_pixels.data(), 320, 240};
+    PageFrame frame;
+    EXPECT_EQ(frame.compose(top, bottom), (platform::RowSpan{0, 480}));
+    EXPECT_EQ(frame.compose(top, bottom), std::nullopt);
+
+    top_pixels[5 + 200 * 400] = 0xA0B0C0FFu;
+    bottom_pixels[7 + 10 * 320] = 0x0A0B0CFFu;  // handheld row 250
+    EXPECT_EQ(frame.compose(top, bottom), (platform::RowSpan{200, 251}));
+    using Bytes = std::array<std::uint8_t, 4>;
+    EXPECT_EQ(bytes_at(frame, 5, 200), (Bytes{0xA0, 0xB0, 0xC0, 0xFF}));
+    EXPECT_EQ(bytes_at(frame, 47, 250), (Bytes{0x0A, 0x0B, 0x0C, 0xFF}));
+    EXPECT_EQ(bytes_at(frame, 5, 199), (Bytes{0x11, 0x22, 0x33, 0xFF})) << "rows outside keep what they held";
+    EXPECT_EQ(bytes_at(frame, 47, 251), (Bytes{0x44, 0x55, 0x66, 0xFF}));
+    EXPECT_EQ(frame.compose(top, bottom), std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Comparing a picture with the one shown, row by row from both ends.
-#include "window/shown_picture.hpp"
+#include "host/shown_picture.hpp"
 
 #include <algorithm>
 #include <cstddef>

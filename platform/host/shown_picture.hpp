@@ -1,5 +1,5 @@
-// The picture the window shows, kept to compare the next one with: only the rows that differ
-// need uploading, and a picture equal to it needs nothing at all.
+// The picture a window or the page shows, kept to compare the next one with: only the rows that
+// differ need uploading, and a picture equal to it needs nothing at all.
 #pragma once
 
 #include <cstdint>
