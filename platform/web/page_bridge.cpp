@@ -43,7 +43,12 @@ EM_JS(void, page_show_rows, (const uint8_t* rgba, int width, int first, int end)
         page.context.putImageData(new ImageData(pixels, width, end - first), 0, first);
     }
     page.passes += 1;
+    const now = performance.now();
+    page.timing.passMs += now - page.timing.passStart;
+    if (page.timing.firstFrameMs === null) page.timing.firstFrameMs = now;
 });
+
+EM_JS(void, page_pass_started, (), { tesseravoltixPage.timing.passStart = performance.now(); });
 
 EM_JS(void, page_start_mount, (const char* folder_text, void* run), {
     const folder = UTF8ToString(folder_text);
@@ -138,6 +143,8 @@ std::size_t take_events(std::span<PageEvent> events)
 }
 
 void show_rows(const std::uint8_t* rgba, int width, int first, int end) { page_show_rows(rgba, width, first, end); }
+
+void pass_started() { page_pass_started(); }
 
 void start_mount(const std::string& folder, void* run) { page_start_mount(folder.c_str(), run); }
 

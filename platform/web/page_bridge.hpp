@@ -28,6 +28,9 @@ std::size_t take_events(std::span<PageEvent> events);
 // Puts rows [first, end) of an RGBA image `width` pixels wide at their place on the canvas (none
 // when first == end) and counts the pass.
 void show_rows(const std::uint8_t* rgba, int width, int first, int end);
+// A pass begins: the page times it to its show_rows (tesseravoltixPage.timing, milliseconds
+// summed over the passes, and the first frame's time since the page began to load).
+void pass_started();
 
 // Mounts the browser's storage (IndexedDB) on `folder` and reads back what it holds, then calls
 // tesseravoltix_storage_mounted(run, kept) (web_entry.cpp). Not kept: the browser has no storage

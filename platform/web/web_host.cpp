@@ -18,7 +18,9 @@ bool WebHost::pass_due(double now_ms)
         pacer_.restart();
         input_.release_all();
     }
-    return pacer_.pass_due(now_ms);
+    if (!pacer_.pass_due(now_ms)) return false;
+    page::pass_started();
+    return true;
 }
 
 InputSample WebHost::sample_input()

@@ -25,6 +25,7 @@
     persistFailed: false,
     endAfterPersist: null, // the game's status, to report once the write-back is done
     passes: 0,             // frames shown
+    timing: { passStart: 0, passMs: 0, firstFrameMs: null },  // the passes' time (performance.now)
     saves: 0,              // copies of the SD folder into the browser's storage
     storage: 'starting',   // 'browser' or 'memory' once the game has started
     status: null,          // the game's exit status once it has returned
