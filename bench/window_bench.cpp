@@ -17,7 +17,7 @@ namespace bench {
 namespace {
 
 constexpr int short_passes = 60;
-constexpr int long_passes = 360;        // six seconds at the default pace
+constexpr int long_passes = 360;  // six seconds at the default pace
 constexpr int long_unpaced_passes = 3060;
 
 // One display for every window benchmark; null when Xvfb cannot start.
@@ -30,12 +30,13 @@ VirtualDisplay* display()
 
 ChildRun run_window(const std::vector<std::string>& arguments, const ScratchFolder& card)
 {
-    std::vector<std::string> full{"--scale", "2", "--sdmc", card.path().string(), "--config-dir",
-                                  (card.path() / "config").string()};
+    std::vector<std::string> full{
+        "--scale", "2", "--sdmc", card.path().string(), "--config-dir", (card.path() / "config").string()};
     full.insert(full.begin(), arguments.begin(), arguments.end());
     std::filesystem::remove(card.path() / "TESSERAVOLTIX_2DS.sav");
     const ChildRun run = run_child(PROGRAM_FILE, full);
-    if (run.exit_status != 0) throw std::runtime_error("the window exited with status " + std::to_string(run.exit_status));
+    if (run.exit_status != 0)
+        throw std::runtime_error("the window exited with status " + std::to_string(run.exit_status));
     return run;
 }
 
@@ -84,14 +85,24 @@ void BM_Window_IdleMenu(benchmark::State& state)
     try {
         ScratchFolder card;
         const std::string fps = std::to_string(state.range(0));
-        measure(state, [&](int passes) { return run_window({"--fps", fps, "--frames", std::to_string(passes)}, card); },
-                state.range(0) == 0 ? long_unpaced_passes : long_passes);
+        measure(
+            state,
+            [&](int passes) {
+                return run_window({"--fps", fps, "--frames", std::to_string(passes)}, card);
+            },
+            state.range(0) == 0 ? long_unpaced_passes : long_passes);
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     }
 }
-BENCHMARK(BM_Window_IdleMenu)->ArgName("fps")->Arg(60)->Arg(0)->UseManualTime()->Unit(benchmark::kSecond)
-    ->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Window_IdleMenu)
+    ->ArgName("fps")
+    ->Arg(60)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 void BM_Window_Drag(benchmark::State& state)
 {
@@ -100,9 +111,12 @@ void BM_Window_Drag(benchmark::State& state)
         ScratchFolder scripts;
         const auto long_script = drag_script(scripts, long_passes);
         const auto short_script = drag_script(scripts, short_passes);
-        measure(state, [&](int passes) {
-            return run_window({"--input", (passes == long_passes ? long_script : short_script).string()}, card);
-        }, long_passes);
+        measure(
+            state,
+            [&](int passes) {
+                return run_window({"--input", (passes == long_passes ? long_script : short_script).string()}, card);
+            },
+            long_passes);
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     }

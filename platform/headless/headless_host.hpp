@@ -18,10 +18,10 @@
 namespace platform {
 
 struct HeadlessSettings {
-    std::optional<std::uint64_t> frame_limit{};               // passes to run at most
-    std::optional<ScriptFrames> script_frames{};  // one per pass; the run ends after the last
-    std::optional<std::filesystem::path> dump_folder{};       // write frame-NNNNNN.png files here
-    FrameList dump_frames{};                                  // which passes to write (default all)
+    std::optional<std::uint64_t> frame_limit{};          // passes to run at most
+    std::optional<ScriptFrames> script_frames{};         // one per pass; the run ends after the last
+    std::optional<std::filesystem::path> dump_folder{};  // write frame-NNNNNN.png files here
+    FrameList dump_frames{};                             // which passes to write (default all)
     bool draw_frames = true;  // false (--no-draw): presents are counted, the handheld canvas stays black
 };
 

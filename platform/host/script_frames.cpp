@@ -16,10 +16,7 @@ InputSample without_stray_touch(InputSample frame)
 
 }  // namespace
 
-bool same_frame(const InputSample& a, const InputSample& b)
-{
-    return without_stray_touch(a) == without_stray_touch(b);
-}
+bool same_frame(const InputSample& a, const InputSample& b) { return without_stray_touch(a) == without_stray_touch(b); }
 
 ScriptFrames::ScriptFrames(const std::vector<InputSample>& frames)
 {

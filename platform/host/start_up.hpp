@@ -26,10 +26,10 @@ inline constexpr int exit_usage = 2;
 // What start-up hands the window when a run opens one.
 struct WindowRun {
     const Options& options;
-    std::optional<ScriptFrames> script_frames;  // the input script's, when --input is given
-    std::uint64_t record_seed;                              // the clock's fixed reading, for --record
-    std::ostream& messages;                                 // notes for the player
-    std::span<const unsigned char> overlay_font;            // TrueType bytes for its help and PAUSED
+    std::optional<ScriptFrames> script_frames;    // the input script's, when --input is given
+    std::uint64_t record_seed;                    // the clock's fixed reading, for --record
+    std::ostream& messages;                       // notes for the player
+    std::span<const unsigned char> overlay_font;  // TrueType bytes for its help and PAUSED
 };
 
 // The window as start-up sees it. A build without a window has none, and then only --headless runs.

@@ -58,8 +58,8 @@ void WindowView::show(const Canvas& handheld)
     const auto rows = shown_.take(handheld);
     if (!rows) return;
     const SDL_Rect changed{0, rows->first, handheld.width, rows->end - rows->first};
-    SDL_UpdateTexture(picture_.get(), &changed, handheld.pixels + static_cast<std::ptrdiff_t>(rows->first) * handheld.width,
-                      handheld.width * 4);
+    SDL_UpdateTexture(picture_.get(), &changed,
+                      handheld.pixels + static_cast<std::ptrdiff_t>(rows->first) * handheld.width, handheld.width * 4);
     draw();
 }
 

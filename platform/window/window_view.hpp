@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "window/screen_layout.hpp"
 #include "host/shown_picture.hpp"
-#include "window/window_input.hpp"
 #include "render/canvas.hpp"
+#include "window/screen_layout.hpp"
+#include "window/window_input.hpp"
 
 namespace platform {
 

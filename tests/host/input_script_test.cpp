@@ -62,7 +62,10 @@ TEST(InputScript, LongestRepeatIsAccepted)
 
 TEST(InputScript, BadLinesAreNamedByFileAndLine)
 {
-    struct Case { const char* text; const char* error; };
+    struct Case {
+        const char* text;
+        const char* error;
+    };
     const Case cases[] = {
         {"A\nQ\n", "t.txt:2: unknown key 'Q'"},
         {"# comment\n\nHOME\n", "t.txt:3: unknown key 'HOME'"},
@@ -154,9 +157,17 @@ TEST(InputScript, LongScriptsKeepTheirLinesNotTheirFrames)
     const auto script = parse_input_script(text, "t.txt");
     ASSERT_EQ(script.frames.size(), platform::max_script_frames);
     EXPECT_EQ(script.frames.runs().size(), 15u);
-    const struct { std::uint64_t index; InputSample frame; } lookups[] = {
-        {0, touch(3, 4)}, {999'998, touch(3, 4)}, {999'999, keys(KEY_L)}, {1'000'000, keys(KEY_A)},
-        {1'999'999, keys(KEY_A)}, {2'000'000, touch(3, 4)}, {platform::max_script_frames - 1, keys(KEY_A)},
+    const struct {
+        std::uint64_t index;
+        InputSample frame;
+    } lookups[] = {
+        {0, touch(3, 4)},
+        {999'998, touch(3, 4)},
+        {999'999, keys(KEY_L)},
+        {1'000'000, keys(KEY_A)},
+        {1'999'999, keys(KEY_A)},
+        {2'000'000, touch(3, 4)},
+        {platform::max_script_frames - 1, keys(KEY_A)},
     };
     for (const auto& [index, frame] : lookups) EXPECT_EQ(script.frames[index], frame) << "frame " << index;
 }
@@ -169,8 +180,10 @@ TEST(InputScript, ReadingNamesTheFile)
         platform::read_input_script(folder.path() / "play.txt");
         ADD_FAILURE() << "accepted a bad key";
     } catch (const platform::ScriptError& error) {
-        EXPECT_EQ(std::string(error.what()), (folder.path() / "play.txt").string() + ":3: unknown key 'NOPE' "
-                  "(keys: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT, or x,y)");
+        EXPECT_EQ(std::string(error.what()),
+                  (folder.path() / "play.txt").string() +
+                      ":3: unknown key 'NOPE' "
+                      "(keys: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT, or x,y)");
     }
     EXPECT_THROW(platform::read_input_script(folder.path() / "absent.txt"), platform::ScriptError);
     EXPECT_THROW(platform::read_input_script(folder.path()), platform::ScriptError);

@@ -41,7 +41,8 @@ std::vector<std::uint32_t> window_pixels(SDL_Window* window)
 }
 
 // The handheld picture as RGB: top at (0, 0), bottom at (40, 240), black beside it.
-std::vector<std::uint32_t> expected_pixels(const std::vector<std::uint32_t>& top, const std::vector<std::uint32_t>& bottom)
+std::vector<std::uint32_t> expected_pixels(const std::vector<std::uint32_t>& top,
+                                           const std::vector<std::uint32_t>& bottom)
 {
     std::vector<std::uint32_t> pixels(std::size_t(width) * height, 0);
     for (int y = 0; y < 240; ++y) {
@@ -71,7 +72,8 @@ TEST_F(VirtualDisplayTest, WindowShowsEachPictureWhileUploadingOnlyWhatChanged)
             const int rows = 1 + int(random() % (240 - first));
             const std::uint32_t colour = std::uint32_t(random()) | 0xFFu;
             for (int y = first; y < first + rows; ++y)
-                for (int x = int(random() % 8); x < screen_width; x += 3) (*screen)[std::size_t(y) * screen_width + x] = colour;
+                for (int x = int(random() % 8); x < screen_width; x += 3)
+                    (*screen)[std::size_t(y) * screen_width + x] = colour;
         }
         host.present(top_canvas, bottom_canvas);
         const auto shown = window_pixels(host.sdl_window());
@@ -80,7 +82,8 @@ TEST_F(VirtualDisplayTest, WindowShowsEachPictureWhileUploadingOnlyWhatChanged)
         const auto differ = std::mismatch(shown.begin(), shown.end(), expected.begin());
         ASSERT_TRUE(differ.first == shown.end())
             << "pass " << pass << ", change " << change << ": pixel " << (differ.first - shown.begin()) % width << ","
-            << (differ.first - shown.begin()) / width << " is " << std::hex << *differ.first << ", not " << *differ.second;
+            << (differ.first - shown.begin()) / width << " is " << std::hex << *differ.first << ", not "
+            << *differ.second;
     }
 }
 
