@@ -89,6 +89,7 @@ bool WindowHost::keep_running()
 InputSample WindowHost::sample_input()
 {
     const InputSample sample = plan_.scripted() ? plan_.scripted_input() : input_.sample();
+    if (!plan_.scripted()) view_.set_pointer(input_.shown_pointer());  // drawn with the next frame
     if (recorder_) recorder_->sampled(sample);
     return sample;
 }

@@ -7,6 +7,7 @@
 #include "host/host_error.hpp"
 #include "host/no_display_error.hpp"
 #include "render/screens.hpp"
+#include "window/pointer_sprite.hpp"
 
 namespace platform {
 namespace {
@@ -124,6 +125,7 @@ void WindowView::draw()
     if (placement.bottom) {
         const SDL_Rect target = sdl_rect(*placement.bottom);
         SDL_RenderCopy(renderer, picture_.get(), &bottom_on_canvas, &target);
+        if (pointer_) draw_stylus_pointer(renderer, *placement.bottom, *pointer_);
     }
     if (overlay_shown_) draw_overlay(output);
     SDL_RenderPresent(renderer);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
 #include "window/screen_layout.hpp"
 #include "window/window_input.hpp"
@@ -31,6 +32,8 @@ public:
     // An overlay_width x overlay_height canvas drawn over a dimmed window; null for none.
     // Pixels with alpha 0 show the dimmed picture.
     void set_overlay(const Canvas* overlay);
+    // The stylus pointer drawn over the bottom screen at that bottom-screen pixel; none: not drawn.
+    void set_pointer(std::optional<TouchPoint> pointer) { pointer_ = pointer; }
 
     const LayoutChoice& layout() const { return layout_; }
     // Takes the new layout; a window that is neither fullscreen nor maximised gets the new
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<SDL_Texture, SdlDeleter> picture_;
     std::unique_ptr<SDL_Texture, SdlDeleter> overlay_;
     bool overlay_shown_ = false;
+    std::optional<TouchPoint> pointer_;
 };
 
 }  // namespace platform

@@ -17,7 +17,7 @@ TEST(WindowInput, KeysStandForTheirButtons)
         {SDLK_a, KEY_A}, {SDLK_b, KEY_B}, {SDLK_x, KEY_X}, {SDLK_y, KEY_Y}, {SDLK_l, KEY_L}, {SDLK_r, KEY_R},
         {SDLK_UP, KEY_DUP}, {SDLK_DOWN, KEY_DDOWN}, {SDLK_LEFT, KEY_DLEFT}, {SDLK_RIGHT, KEY_DRIGHT},
         {SDLK_RETURN, KEY_START}, {SDLK_KP_ENTER, KEY_START}, {SDLK_BACKSPACE, KEY_SELECT},
-        {SDLK_ESCAPE, KEY_SELECT}, {SDLK_q, 0}, {SDLK_SPACE, 0},
+        {SDLK_ESCAPE, KEY_SELECT}, {SDLK_q, 0}, {SDLK_z, 0},
     };
     for (const auto& [key, button] : cases) {
         WindowInput input;
@@ -124,6 +124,7 @@ TEST(WindowInput, KeysComeFromTheKeyConfig)
     config.keys[0] = {SDLK_SPACE, SDLK_KP_5};  // A
     config.keys[7] = {};                       // SELECT: no key
     config.keys[15] = {SDLK_KP_5, SDLK_KP_6};  // CRIGHT: a key may press two buttons
+    config.pointer[platform::pointer_stylus] = {};  // Space only for A
     WindowInput input(config);
     input.handle(key_event(SDLK_KP_5, true));
     EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_A | KEY_CPAD_RIGHT));
