@@ -1,13 +1,14 @@
 // The page around the game: it fits the canvas to the window by whole steps, turns the page's
 // keys and pointer into events queued for the web host (platform/web/page_input.hpp reads them),
-// shows the notes under the canvas, and keeps the counts the browser tests read
-// (tesseravoltixPage.passes, .saves, .storage).
+// shows the notes under the canvas, keeps the counts the browser tests read
+// (tesseravoltixPage.passes, .saves, .storage), and starts the game only in one tab at a time.
 'use strict';
 
 (function () {
   const canvas = document.getElementById('screens');
   const below = document.getElementById('below');
   const noteLine = document.getElementById('note');
+  const takeOver = document.getElementById('take-over');
   const handheldWidth = canvas.width;
   const handheldHeight = canvas.height;
 
@@ -27,6 +28,7 @@
     saves: 0,              // copies of the SD folder into the browser's storage
     storage: 'starting',   // 'browser' or 'memory' once the game has started
     status: null,          // the game's exit status once it has returned
+    waiting: false,        // another tab plays the game: this one waits to take over
     setKeys(names) {
       this.keySlots = new Map(names.map((name, slot) => [name, slot]));
     },
@@ -130,4 +132,47 @@
     printErr: text => console.error(text),
     onAbort: reason => page.note('The game stopped: ' + reason),
   };
+
+  function startGame() {
+    const script = document.createElement('script');
+    script.src = 'tesseravoltix.js';
+    document.body.appendChild(script);
+  }
+
+  // ---- One game per origin: all its tabs share the one SD folder in the browser's storage ----
+  // The tab holds a Web Lock for as long as it is open (the browser lets go when it closes or
+  // crashes). A second tab does not start a game that would overwrite the first one's progress:
+  // it says so, waits for the lock, and offers to play once the other tab is closed.
+  const lockName = 'tesseravoltix-sd-folder';
+  const heldUntilThePageGoes = new Promise(() => {});
+
+  function waitToTakeOver() {
+    page.waiting = true;
+    page.note('TESSERAVOLTIX is open in another tab. Close that tab to play here.');
+    navigator.locks.request(lockName, () => {
+      page.note('The other tab is closed.');
+      takeOver.hidden = false;
+      fit();
+      takeOver.querySelector('button').addEventListener('click', () => {
+        takeOver.hidden = true;
+        page.waiting = false;
+        page.note('');
+        startGame();
+      }, { once: true });
+      return heldUntilThePageGoes;
+    });
+  }
+
+  if (!navigator.locks) {
+    startGame();  // a browser without Web Locks: nothing to tell the tabs apart with
+  } else {
+    navigator.locks.request(lockName, { ifAvailable: true }, lock => {
+      if (lock === null) {
+        waitToTakeOver();
+        return undefined;
+      }
+      startGame();
+      return heldUntilThePageGoes;
+    });
+  }
 })();
