@@ -225,8 +225,8 @@ void WindowHost::act(HostAction action)
         if (paused()) input_.release_all();
         refresh_overlay();
         break;
-    case HostAction::whole_scale:
-        layout.whole_scale = !layout.whole_scale;
+    case HostAction::scale_mode:
+        layout.scale = next_scale_mode(layout.scale);
         change_layout(layout);
         break;
     case HostAction::swap_screens:

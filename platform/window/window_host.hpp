@@ -32,7 +32,7 @@
 namespace platform {
 
 struct WindowSettings {
-    int scale = 2;                                            // window units per layout pixel at the start
+    std::optional<int> scale{};  // window units per layout pixel at the start; none: the largest that fits the display
     int fps = 60;                                             // passes per second, 0 = unpaced
     std::optional<std::uint64_t> frame_limit{};               // close after this many passes
     std::optional<std::vector<InputSample>> script_frames{};  // played instead of keyboard, mouse, pads

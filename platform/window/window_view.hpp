@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "window/screen_layout.hpp"
+#include "window/sharp_scaler.hpp"
 #include "window/window_input.hpp"
 #include "render/canvas.hpp"
 
@@ -18,9 +19,10 @@ inline constexpr int overlay_height = 240;
 
 class WindowView {
 public:
-    // Opens the window at `scale` times the layout's size. SDL's video must be running.
+    // Opens the window at `scale` times the layout's size, or without one at the largest whole
+    // scale that fits the display's usable area. SDL's video must be running.
     // Throws NoDisplayError when no window opens, HostError when it cannot be drawn into.
-    WindowView(const LayoutChoice& layout, int scale, bool fullscreen);
+    WindowView(const LayoutChoice& layout, std::optional<int> scale, bool fullscreen);
     ~WindowView();
     WindowView(const WindowView&) = delete;
     WindowView& operator=(const WindowView&) = delete;
@@ -37,7 +39,7 @@ public:
 
     const LayoutChoice& layout() const { return layout_; }
     // Takes the new layout; a window that is neither fullscreen nor maximised gets the new
-    // layout's size at the scale it shows now.
+    // layout's size at the scale it shows now, or smaller where that would not fit its display.
     void set_layout(const LayoutChoice& layout);
     void toggle_fullscreen();
     bool fullscreen() const;
@@ -56,6 +58,13 @@ private:
     PixelSize window_units() const;
     PixelSize output_pixels() const;
     void draw();
+    // The texture the screens are copied from, ready for the layout's scale mode, and how many of
+    // its pixels make one handheld pixel.
+    struct PictureSource {
+        SDL_Texture* texture;
+        int factor;
+    };
+    PictureSource picture_source(const ScreenPlacement& placement);
     void draw_overlay(PixelSize output);
 
     LayoutChoice layout_;
@@ -63,6 +72,7 @@ private:
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
     std::unique_ptr<SDL_Texture, SdlDeleter> picture_;
     std::unique_ptr<SDL_Texture, SdlDeleter> overlay_;
+    SharpScaler sharp_;
     bool overlay_shown_ = false;
     std::optional<TouchPoint> pointer_;
 };

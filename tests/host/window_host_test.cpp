@@ -76,6 +76,29 @@ TEST_F(WindowHostTest, ShowsFramesUntilTheLimitAndClosesCleanly)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL stops with the host";
 }
 
+platform::PixelSize window_size(const WindowHost& host)
+{
+    platform::PixelSize size;
+    SDL_GetWindowSize(host.sdl_window(), &size.width, &size.height);
+    return size;
+}
+
+TEST_F(WindowHostTest, TheFirstWindowIsTheLargestWholeScaleThatFitsTheDisplayAlsoAfterF10)
+{
+    // The virtual display is 1600 x 1600: stacked fits 3x (1200 x 1440), side by side 2x.
+    WindowHost host({.fps = 0});
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1200, 1440}));
+    push_key(host, SDLK_F10);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1440, 480})) << "3x side by side would be 2160 wide";
+    push_key(host, SDLK_F10);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(window_size(host), (platform::PixelSize{640, 480})) << "the scale it showed, though 5x would fit";
+
+    WindowHost wanted({.scale = 4, .fps = 0});
+    EXPECT_EQ(window_size(wanted), (platform::PixelSize{1600, 1920})) << "--scale wins";
+}
+
 TEST_F(WindowHostTest, ClosingTheWindowEndsTheRun)
 {
     WindowHost host({.fps = 0});
@@ -148,13 +171,6 @@ TEST_F(WindowHostTest, ScriptPlaysInsteadOfKeyboardAndMouse)
     std::vector<platform::InputSample> sampled;
     while (host.keep_running() && sampled.size() < 5) sampled.push_back(host.sample_input());
     EXPECT_EQ(sampled, script);
-}
-
-platform::PixelSize window_size(const WindowHost& host)
-{
-    platform::PixelSize size;
-    SDL_GetWindowSize(host.sdl_window(), &size.width, &size.height);
-    return size;
 }
 
 // keep_running() with `wake` pushed from another thread a little later: whether the call waited
@@ -264,7 +280,7 @@ TEST_F(WindowHostTest, F12SavesTheLastFrameAsTheHandheldShowsIt)
 {
     ScratchFolder scratch;
     std::ostringstream messages;
-    WindowHost host({.fps = 0, .layout = {platform::LayoutKind::side_by_side, true, true},
+    WindowHost host({.fps = 0, .layout = {platform::LayoutKind::side_by_side, true, platform::ScaleMode::crisp_whole},
                      .screenshot_folder = scratch.path() / "shots", .messages = &messages});
     ASSERT_TRUE(host.keep_running());
     bottom_pixels[320 * 239 + 319] = 0xFFFFFFFF;
@@ -386,7 +402,7 @@ TEST_F(WindowHostTest, TheRecordingHoldsEachPassAndTheSeed)
     std::ostringstream messages;
     const auto file = scratch.path() / "session.txt";
     {
-        WindowHost host({.fps = 0, .record_file = file, .record_seed = 1234, .messages = &messages});
+        WindowHost host({.scale = 2, .fps = 0, .record_file = file, .record_seed = 1234, .messages = &messages});
         ASSERT_TRUE(host.keep_running());
         host.sample_input();
         push_key(host, SDLK_x);

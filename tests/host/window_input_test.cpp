@@ -174,7 +174,7 @@ TEST(WindowInput, TheStylusFollowsTheLayoutAndTheDisplaysPixels)
     using platform::LayoutKind;
     // Side by side at 2x on a display with two pixels per window unit: the bottom screen is at
     // pixels (800, 0) to (1440, 480), window units (400, 0) to (720, 240).
-    const LayoutChoice side{LayoutKind::side_by_side, false, true};
+    const LayoutChoice side{LayoutKind::side_by_side, false, platform::ScaleMode::crisp_whole};
     const platform::PointerView view{platform::place_screens(side, {1440, 480}), {720, 240}, {1440, 480}};
     WindowInput input;
     input.set_view(view);
@@ -190,7 +190,7 @@ TEST(WindowInput, TheStylusFollowsTheLayoutAndTheDisplaysPixels)
     EXPECT_EQ(sample.touch_x, 0);
     EXPECT_EQ(sample.touch_y, 239);
 
-    const LayoutChoice top_only{LayoutKind::bottom_only, true, true};
+    const LayoutChoice top_only{LayoutKind::bottom_only, true, platform::ScaleMode::crisp_whole};
     input.set_view({platform::place_screens(top_only, {400, 240}), {400, 240}, {400, 240}});
     EXPECT_EQ(input.sample().keys, 0u) << "the stylus lifts when its screen goes out of sight";
 }
