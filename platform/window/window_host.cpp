@@ -157,12 +157,17 @@ void WindowHost::handle(const SDL_Event& event)
             if (event.key.repeat == 0) act(HostAction::fullscreen);
             return;  // Enter is START, but not with Alt
         }
+        if (help_shown_ && event.key.keysym.sym == SDLK_ESCAPE) {
+            if (event.key.repeat == 0) act(HostAction::help);  // closes it; no SELECT, no quitting
+            return;
+        }
         act(host_action(event.key));
         break;
     default:
         break;
     }
-    if (!paused()) input_.handle(event);
+    // The help is modal: under it, as while paused, no key, pad or stylus reaches a button.
+    if (!paused() && !help_shown_) input_.handle(event);
 }
 
 void WindowHost::handle_window_event(const SDL_WindowEvent& event)
@@ -218,6 +223,7 @@ void WindowHost::act(HostAction action)
     switch (action) {
     case HostAction::help:
         help_shown_ = !help_shown_;
+        if (help_shown_) input_.release_all();
         refresh_overlay();
         break;
     case HostAction::pause:

@@ -72,6 +72,7 @@ public:
     std::optional<std::string> failure() const override;
 
     bool paused() const { return paused_by_key_ || paused_by_focus_; }
+    // The F1 help is shown: modal, it takes every key, pad button and the stylus; F1 or Escape closes it.
     bool help_shown() const { return help_shown_; }
     const WindowView& view() const { return view_; }
     // The window itself, for tests that send it events or look at its size.

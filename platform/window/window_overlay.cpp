@@ -86,7 +86,7 @@ void WindowOverlay::draw_guide()
     framed_box(canvas_, 0, 0, overlay_width, overlay_height);
     const int full = overlay_width - 2 * margin;
     write(margin, 6, title, full, "TESSERAVOLTIX: KEYS AND BUTTONS");
-    write(overlay_width - 64, 6, heading, 64, "F1 closes");
+    write(overlay_width - 104, 6, heading, 96, "F1 or Escape closes");
     write(margin, 20, heading, keys_column - margin, "handheld");
     write(keys_column, 20, heading, pad_column - keys_column, "keyboard");
     write(pad_column, 20, heading, overlay_width - pad_column, "gamepad");

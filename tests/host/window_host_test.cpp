@@ -276,6 +276,29 @@ TEST_F(WindowHostTest, HelpAndFullscreenKeysAreTheWindowsNotTheGames)
     EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_START));
 }
 
+TEST_F(WindowHostTest, TheHelpIsModalAndEscapeClosesItWithoutQuitting)
+{
+    WindowHost host({.fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    push_key(host, SDLK_a);  // held from before the help
+    ASSERT_TRUE(host.keep_running());
+    ASSERT_EQ(host.sample_input().keys, static_cast<u32>(KEY_A));
+    push_key(host, SDLK_F1);
+    push_key(host, SDLK_RIGHT);
+    push_key(host, SDLK_SPACE);  // the stylus at the pointer
+    push_button(host, SDL_MOUSEBUTTONDOWN, 2 * 200, 2 * 360);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_TRUE(host.help_shown());
+    EXPECT_EQ(host.sample_input().keys, 0u) << "under the help no key or stylus is a button, and A let go";
+    push_key(host, SDLK_ESCAPE);
+    ASSERT_TRUE(host.keep_running()) << "Escape closes the help and does not quit";
+    EXPECT_FALSE(host.help_shown());
+    EXPECT_EQ(host.sample_input().keys, 0u) << "that Escape is no SELECT";
+    push_key(host, SDLK_ESCAPE);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_SELECT)) << "without the help Escape is SELECT again";
+}
+
 TEST_F(WindowHostTest, F12SavesTheLastFrameAsTheHandheldShowsIt)
 {
     ScratchFolder scratch;
