@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 #include <ostream>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace platform {
 struct OpenedPad {
     SDL_JoystickID id;
     FaceButtons face;
+    std::string name;  // as SDL names it, "unnamed" when it does not
 };
 
 class Gamepads {

@@ -307,7 +307,8 @@ bool is_dangling_link(const std::filesystem::path& file)
 
 }  // namespace
 
-KeyConfig load_key_config(const std::filesystem::path& folder, std::ostream& messages)
+KeyConfig load_key_config(const std::filesystem::path& folder, std::ostream& messages,
+                          std::vector<KeyConfigProblem>* problems)
 {
     const auto file = folder / key_config_file_name;
     const FileText text = read_regular_file(file, max_key_config_bytes);
@@ -327,6 +328,7 @@ KeyConfig load_key_config(const std::filesystem::path& folder, std::ostream& mes
     if (reading.problems_left_out > 0) {
         messages << file.string() << ": " << reading.problems_left_out << " more lines with mistakes, ignored\n";
     }
+    if (problems) *problems = reading.problems;
     return std::move(reading.config);
 }
 

@@ -82,6 +82,8 @@ inline constexpr std::size_t max_key_config_bytes = 1024 * 1024;
 // at most max_key_config_bytes (a FIFO is never waited on). Problems go to `messages` as
 // "FILE:LINE: what", at most max_reported_problems, then how many more; a file that cannot be
 // read or written leaves the defaults and says why.
-KeyConfig load_key_config(const std::filesystem::path& folder, std::ostream& messages);
+// `problems`, when given, also gets the problems reported.
+KeyConfig load_key_config(const std::filesystem::path& folder, std::ostream& messages,
+                          std::vector<KeyConfigProblem>* problems = nullptr);
 
 }  // namespace platform

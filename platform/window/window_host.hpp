@@ -18,6 +18,7 @@
 #include "host/host_error.hpp"
 #include "window/hotkeys.hpp"
 #include "window/key_config.hpp"
+#include "window/notices.hpp"
 #include "host/no_display_error.hpp"
 #include "host/run_plan.hpp"
 #include "window/screen_layout.hpp"
@@ -74,6 +75,8 @@ public:
     bool paused() const { return paused_by_key_ || paused_by_focus_; }
     // The F1 help is shown: modal, it takes every key, pad button and the stylus; F1 or Escape closes it.
     bool help_shown() const { return help_shown_; }
+    // The notice shown over the game now, if any ("screenshot saved: PATH").
+    std::optional<std::string_view> notice() const { return notices_.current(SDL_GetTicks64()); }
     const WindowView& view() const { return view_; }
     // The window itself, for tests that send it events or look at its size.
     SDL_Window* sdl_window() const { return view_.sdl_window(); }
@@ -98,12 +101,16 @@ private:
     void change_layout(const LayoutChoice& layout);
     void take_screenshot();
     void refresh_overlay();
+    // Shows `text` over the game for a moment (it goes to the messages too, where the caller says).
+    void notify(std::string text);
+    void refresh_notice();
     bool stopped() const { return minimised_ || paused(); }
 
     std::ostream& messages_;
     StopSignals stop_signals_;
     SdlVideo video_;
     WindowView view_;
+    std::vector<KeyConfigProblem> key_problems_;
     KeyConfig keys_;
     WindowInput input_;
     Gamepads pads_;
@@ -115,6 +122,8 @@ private:
     std::optional<std::filesystem::path> screenshot_folder_;
     std::optional<FrameDump> dump_;
     RgbaImage png_scratch_;  // for screenshots
+    Notices notices_;
+    std::optional<std::string> notice_shown_;
     bool pause_on_focus_loss_ = false;
     bool closed_ = false;
     bool minimised_ = false;

@@ -48,7 +48,9 @@ WindowOverlay::WindowOverlay(std::span<const unsigned char> font, KeyConfig keys
       keys_(std::move(keys)),
       config_folder_(std::move(config_folder)),
       pixels_(static_cast<size_t>(overlay_width) * overlay_height, transparent),
-      canvas_{pixels_.data(), overlay_width, overlay_height}
+      canvas_{pixels_.data(), overlay_width, overlay_height},
+      notice_pixels_(static_cast<size_t>(overlay_width) * notice_height, transparent),
+      notice_{notice_pixels_.data(), overlay_width, notice_height}
 {
 }
 
@@ -73,12 +75,25 @@ const Canvas* WindowOverlay::draw(bool help, bool paused)
     return &canvas_;
 }
 
+const Canvas& WindowOverlay::draw_notice(std::string_view text)
+{
+    clear(notice_, transparent);
+    fill_rect(notice_, 0, 0, overlay_width, notice_height, panel);
+    write_on(notice_, margin, 4, plain, overlay_width - 2 * margin, text);
+    return notice_;
+}
+
 void WindowOverlay::write(int x, int y, std::uint32_t colour, int width, std::string_view text)
+{
+    write_on(canvas_, x, y, colour, width, text);
+}
+
+void WindowOverlay::write_on(Canvas& canvas, int x, int y, std::uint32_t colour, int width, std::string_view text)
 {
     sftd_font* shown = font();
     if (!shown) return;
     while (!text.empty() && text_width(*shown, small, text) > width) text.remove_suffix(1);
-    draw_text(canvas_, *shown, x, y, colour, small, text);
+    draw_text(canvas, *shown, x, y, colour, small, text);
 }
 
 void WindowOverlay::draw_guide()

@@ -68,6 +68,7 @@ WindowView::WindowView(const LayoutChoice& layout, std::optional<int> wanted_sca
 
 WindowView::~WindowView()
 {
+    notice_.reset();
     overlay_.reset();
     picture_.reset();
     renderer_.reset();
@@ -152,6 +153,7 @@ void WindowView::draw()
         SDL_RenderCopy(renderer, source.texture, &from, &target);
         if (pointer_) draw_stylus_pointer(renderer, *placement.bottom, *pointer_);
     }
+    if (notice_shown_) draw_notice(placement);
     if (overlay_shown_) draw_overlay(output);
     SDL_RenderPresent(renderer);
 }
@@ -171,6 +173,30 @@ WindowView::PictureSource WindowView::picture_source(const ScreenPlacement& plac
     SDL_Texture* scaled = sharp_.scaled(renderer_.get(), picture, factor);
     if (!scaled) return {picture, 1};  // no drawing into textures here: smooth instead
     return {scaled, factor};
+}
+
+void WindowView::set_notice(const Canvas* notice)
+{
+    notice_shown_ = false;
+    if (!notice) return;
+    if (!notice_) {
+        notice_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
+                                        overlay_width, notice_height));
+        if (!notice_) return;  // no notices then; standard error still has them
+        SDL_SetTextureBlendMode(notice_.get(), SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(notice_.get(), nullptr, notice->pixels, notice->width * 4);
+    notice_shown_ = true;
+}
+
+// Across the top of what the layout shows, as wide as it, keeping the strip's proportions.
+void WindowView::draw_notice(const ScreenPlacement& placement)
+{
+    const PixelRect& area = placement.area;
+    const int height = std::max(1, area.width * notice_height / overlay_width);
+    const SDL_Rect target{area.x, area.y, area.width, height};
+    SDL_SetTextureScaleMode(notice_.get(), SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer_.get(), notice_.get(), nullptr, &target);
 }
 
 void WindowView::draw_overlay(PixelSize output)

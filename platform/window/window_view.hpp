@@ -16,6 +16,7 @@ namespace platform {
 
 inline constexpr int overlay_width = 400;
 inline constexpr int overlay_height = 240;
+inline constexpr int notice_height = 16;
 
 class WindowView {
 public:
@@ -34,6 +35,8 @@ public:
     // An overlay_width x overlay_height canvas drawn over a dimmed window; null for none.
     // Pixels with alpha 0 show the dimmed picture.
     void set_overlay(const Canvas* overlay);
+    // An overlay_width x notice_height strip drawn over the top of the picture; null for none.
+    void set_notice(const Canvas* notice);
     // The stylus pointer drawn over the bottom screen at that bottom-screen pixel; none: not drawn.
     void set_pointer(std::optional<TouchPoint> pointer) { pointer_ = pointer; }
 
@@ -66,12 +69,15 @@ private:
     };
     PictureSource picture_source(const ScreenPlacement& placement);
     void draw_overlay(PixelSize output);
+    void draw_notice(const ScreenPlacement& placement);
 
     LayoutChoice layout_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
     std::unique_ptr<SDL_Texture, SdlDeleter> picture_;
     std::unique_ptr<SDL_Texture, SdlDeleter> overlay_;
+    std::unique_ptr<SDL_Texture, SdlDeleter> notice_;
+    bool notice_shown_ = false;
     SharpScaler sharp_;
     bool overlay_shown_ = false;
     std::optional<TouchPoint> pointer_;

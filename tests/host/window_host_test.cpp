@@ -313,7 +313,9 @@ TEST_F(WindowHostTest, F12SavesTheLastFrameAsTheHandheldShowsIt)
     const std::string note = messages.str();
     const std::string lead = "screenshot of frame 1: ";
     ASSERT_EQ(note.find(lead), 0u) << note;
-    const auto image = platform::read_png(note.substr(lead.size(), note.size() - lead.size() - 1));
+    const std::string file = note.substr(lead.size(), note.size() - lead.size() - 1);
+    EXPECT_EQ(host.notice().value_or(""), "screenshot saved: " + file);
+    const auto image = platform::read_png(file);
     ASSERT_EQ(image.width, 400);
     ASSERT_EQ(image.height, 480);
     const auto pixel = [&](int x, int y) {
@@ -412,6 +414,7 @@ TEST_F(WindowHostTest, KeysComeFromKeysIniWhichTheFirstRunWrites)
     scratch.write("keys.ini", "A = Space\nB = Spaceship\n");
     WindowHost host({.fps = 0, .config_folder = scratch.path(), .messages = &messages});
     EXPECT_NE(messages.str().find("keys.ini:2: unknown key 'Spaceship'"), std::string::npos) << messages.str();
+    EXPECT_EQ(host.notice().value_or(""), "keys.ini line 2: unknown key 'Spaceship'");
     ASSERT_TRUE(host.keep_running());
     push_key(host, SDLK_SPACE);
     push_key(host, SDLK_b);
