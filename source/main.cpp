@@ -74,6 +74,7 @@ void InitColors(void)
  * Picture catalogue
  * ------------------------------------------------------------------------------------------ */
 
+// clang-format off
 static const char* const titles[81] = {
     "TV", "ACORN", "SAUCER GUY", "FLOPPY", "SKULL", "FINGER", "USA FLAG", "CLOCK", "STOP",
     "BUSINESSMAN", "FLOWER", "DIAMOND", "PANIC", "PI", "XMAS TREE", "YING YANG", "PEACE", "SPEAKER",
@@ -85,6 +86,7 @@ static const char* const titles[81] = {
     "WEDDING", "QUESTION", "ANCHOR", "MOUSE", "LIGHTER", ".", "LIGHT BULE", "NO PARKING", "UMBRELLA",
     "IPOD", "CALCULATOR", "GIMME 5", "WATERMELON", "DINO EGG", "BOW", "GEM", "EYE OF HORUS", "BEE",
 };
+// clang-format on
 
 void InitGame(void)
 {

@@ -207,12 +207,14 @@ std::string_view comment_before(std::string_view button)
 
 KeyConfig default_key_config()
 {
+    // clang-format off
     return {{{
         {SDLK_a}, {SDLK_b}, {SDLK_x}, {SDLK_y}, {SDLK_l}, {SDLK_r},
         {SDLK_RETURN, SDLK_KP_ENTER}, {SDLK_BACKSPACE, SDLK_ESCAPE},
         {SDLK_UP}, {SDLK_DOWN}, {SDLK_LEFT}, {SDLK_RIGHT},
         {SDLK_KP_8}, {SDLK_KP_2}, {SDLK_KP_4}, {SDLK_KP_6},
     }}, {{{SDLK_t}, {SDLK_g}, {SDLK_f}, {SDLK_h}, {SDLK_SPACE}}}};
+    // clang-format on
 }
 
 KeyConfigReading parse_key_config(std::string_view text, std::size_t most_problems)

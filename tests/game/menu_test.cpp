@@ -91,11 +91,13 @@ int cell_at(int x, int y)
     struct Box {
         int x_min, x_max, y_min, y_max;
     };
+    // clang-format off
     static const Box boxes[9] = {
         {81, 125, 31, 75},   {151, 195, 31, 75},   {221, 265, 31, 75},
         {81, 119, 101, 145}, {151, 195, 101, 145}, {221, 265, 101, 145},
         {81, 119, 171, 215}, {151, 195, 171, 215}, {221, 265, 171, 215},
     };
+    // clang-format on
     for (int cell = 0; cell < 9; ++cell) {
         const Box& b = boxes[cell];
         if (b.x_min <= x && x <= b.x_max && b.y_min <= y && y <= b.y_max) return cell;
@@ -138,10 +140,12 @@ TEST_F(Menu, AHeldStylusSelectsNothing)
 struct Neighbours {
     int right, left, down, up;
 };
+// clang-format off
 const Neighbours neighbours[9] = {
     {1, 0, 3, 0}, {2, 0, 4, 1}, {2, 1, 5, 2}, {4, 3, 6, 0}, {5, 3, 7, 1},
     {5, 4, 8, 2}, {7, 6, 6, 3}, {8, 6, 7, 4}, {8, 7, 8, 5},
 };
+// clang-format on
 
 TEST_F(Menu, DirectionKeysMoveOneCellAndStopAtTheEdges)
 {

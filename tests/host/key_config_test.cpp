@@ -100,11 +100,13 @@ TEST(KeyConfig, KeyNamesAreSdlsAndReadBack)
         SDL_Keycode key;
         const char* name;
     };
+    // clang-format off
     const Case cases[] = {
         {SDLK_a, "A"}, {SDLK_LSHIFT, "Left Shift"}, {SDLK_KP_4, "Keypad 4"}, {SDLK_RETURN, "Return"},
         {SDLK_KP_ENTER, "Keypad Enter"}, {SDLK_SPACE, "Space"}, {SDLK_COMMA, "Comma"},
         {SDLK_KP_COMMA, "Keypad Comma"}, {SDLK_HASH, "#"}, {SDLK_UP, "Up"},
     };
+    // clang-format on
     for (const auto& [key, name] : cases) {
         EXPECT_EQ(platform::key_name(key), name);
         EXPECT_EQ(platform::key_from_name(name), key) << name;

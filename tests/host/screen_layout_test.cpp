@@ -140,12 +140,14 @@ TEST(ScreenLayout, MousePositionsComeInWindowUnitsAndGoOutInPixels)
         PixelSize output;
         TouchPoint pixels;
     };
+    // clang-format off
     const Case cases[] = {
         {{100, 50}, {400, 480}, {400, 480}, {100, 50}},
         {{100, 50}, {400, 480}, {800, 960}, {200, 100}},    // a display with two pixels per unit
         {{399, 479}, {400, 480}, {600, 720}, {598, 718}},   // one and a half
         {{7, 9}, {0, 0}, {800, 960}, {7, 9}},               // no size yet: as they are
     };
+    // clang-format on
     for (const auto& [units, window, output, pixels] : cases) {
         EXPECT_EQ(platform::window_units_to_pixels(units, window, output), pixels)
             << units.x << "," << units.y << " in " << window.width << " units, " << output.width << " pixels";

@@ -13,12 +13,14 @@ using platform::WindowInput;
 TEST(WindowInput, KeysStandForTheirButtons)
 {
     struct Case { SDL_Keycode key; u32 button; };
+    // clang-format off
     const Case cases[] = {
         {SDLK_a, KEY_A}, {SDLK_b, KEY_B}, {SDLK_x, KEY_X}, {SDLK_y, KEY_Y}, {SDLK_l, KEY_L}, {SDLK_r, KEY_R},
         {SDLK_UP, KEY_DUP}, {SDLK_DOWN, KEY_DDOWN}, {SDLK_LEFT, KEY_DLEFT}, {SDLK_RIGHT, KEY_DRIGHT},
         {SDLK_RETURN, KEY_START}, {SDLK_KP_ENTER, KEY_START}, {SDLK_BACKSPACE, KEY_SELECT},
         {SDLK_ESCAPE, KEY_SELECT}, {SDLK_q, 0}, {SDLK_z, 0},
     };
+    // clang-format on
     for (const auto& [key, button] : cases) {
         WindowInput input;
         input.handle(key_event(key, true));

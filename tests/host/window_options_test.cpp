@@ -46,6 +46,7 @@ TEST(WindowOptions, UsageErrors)
         std::vector<const char*> arguments;
         const char* message;
     };
+    // clang-format off
     const Case cases[] = {
         {{"--layout", "diagonal"}, "--layout wants stacked, side or bottom, not 'diagonal'"},
         {{"--layout"}, "--layout needs a value"},
@@ -56,6 +57,7 @@ TEST(WindowOptions, UsageErrors)
         {{"--headless", "--frames", "5", "--record", "s.txt"}, "--record works only in the window"},
         {{"--headless", "--frames", "5", "--dump-window", "d"}, "--dump-window is for the window; use --dump"},
     };
+    // clang-format on
     for (const auto& [arguments, message] : cases) {
         try {
             parse(arguments);

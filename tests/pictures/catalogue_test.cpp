@@ -58,6 +58,7 @@ struct DrawnPicture {
     const char* rows[15];
 };
 
+// clang-format off
 const DrawnPicture kGivenPictures[] = {
     {81, {"###############", "###############", "###ooooooooo###", "###ooooooooo###", "###ooooooooo###",
           "#########ooo###", "######oooooo###", "######oooooo###", "######oooooo###", "###############",
@@ -72,6 +73,7 @@ const DrawnPicture kGivenPictures[] = {
          "..##########...", ".##.......###..", ".##.......#.#..", ".##.......###..", ".##.......#.#..",
          ".##.......###..", ".##.......###..", ".##.......###..", "..##########...", "..............."}},
 };
+// clang-format on
 
 u16 index_of(char c) {
     switch (c) {

@@ -223,6 +223,7 @@ std::vector<BadInput> bad_inputs()
     };
     const auto nothing = [](const Place&) {};
     const std::vector<std::string> window_run{"--frames", "3", "--sdmc", "{card}", "--config-dir", "{root}/config"};
+    // clang-format off
     return {
         {"UnknownOption", {"--headless", "--frames", "3", "--sdmc", "{card}", "--turbo"}, nothing, 2,
          "unknown option '--turbo'", {}},
@@ -308,6 +309,7 @@ std::vector<BadInput> bad_inputs()
          0, "no screenshot: cannot make the screenshot folder", {}, {}, true, {"XDG_PICTURES_DIR={root}/loop-a/pictures"},
          {"F12", "Escape"}},
     };
+    // clang-format on
 }
 
 std::vector<BadInput> all_inputs()

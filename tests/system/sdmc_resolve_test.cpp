@@ -34,10 +34,12 @@ TEST_F(SdmcResolveTest, PathsInsideTheFolder)
 
 TEST_F(SdmcResolveTest, PathsThatWouldLeaveTheFolder)
 {
+    // clang-format off
     const char* refused[] = {
         "/../x", "../x", "a/../../x", "a/..", "sdmc:/../x", "sdmc:..",
         "other:/x", "romfs:/x", "SDMC:/x", ":/x", "",
     };
+    // clang-format on
     for (const char* game_path : refused) {
         EXPECT_FALSE(platform::sdmc_resolve(game_path).has_value()) << game_path;
     }

@@ -26,12 +26,14 @@ TEST(PageInput, KeysStandForTheirButtons)
         std::string_view key;
         u32 button;
     };
+    // clang-format off
     const Case cases[] = {
         {"a", KEY_A},           {"b", KEY_B},           {"x", KEY_X},           {"y", KEY_Y},
         {"l", KEY_L},           {"r", KEY_R},           {"ArrowUp", KEY_DUP},   {"ArrowDown", KEY_DDOWN},
         {"ArrowLeft", KEY_DLEFT}, {"ArrowRight", KEY_DRIGHT}, {"Enter", KEY_START}, {"Backspace", KEY_SELECT},
         {"Escape", KEY_SELECT},
     };
+    // clang-format on
     for (const auto& [name, button] : cases) {
         PageInput input;
         input.handle(key(name, true));
@@ -112,10 +114,12 @@ TEST(PageInput, ADragOffTheScreenStaysAtTheNearestEdge)
         int touch_x;
         int touch_y;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 300, 0, 60},      {500, 300, 319, 60},  {100, 100, 60, 0},  {100, 700, 60, 239},
         {-50, -50, 0, 0},     {999, 999, 319, 239}, {359, 479, 319, 239},
     };
+    // clang-format on
     for (const auto& [x, y, touch_x, touch_y] : cases) {
         PageInput input;
         input.handle(pointer(Kind::pointer_down, 200, 360));
