@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <string>
 #include <ostream>
+#include <string>
 #include <vector>
 
-#include "window/gamepad_mapping.hpp"
 #include "system/regular_file.hpp"
+#include "window/gamepad_mapping.hpp"
 
 namespace platform {
 

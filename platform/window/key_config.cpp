@@ -8,11 +8,11 @@
 #include <unordered_map>
 
 #include "3ds.h"
-#include "window/hotkeys.hpp"
 #include "system/folder.hpp"
 #include "system/new_file.hpp"
 #include "system/quoted_text.hpp"
 #include "system/regular_file.hpp"
+#include "window/hotkeys.hpp"
 
 namespace platform {
 namespace {
@@ -283,8 +283,7 @@ SDL_Keycode key_from_name(std::string_view name)
 namespace {
 
 // The first run's file. Anything already at the name (a link to nothing, too) is left alone.
-void write_default_file(const std::filesystem::path& folder, const std::filesystem::path& file,
-                        std::ostream& messages)
+void write_default_file(const std::filesystem::path& folder, const std::filesystem::path& file, std::ostream& messages)
 {
     if (const std::error_code error = make_folder(folder)) {
         messages << "cannot make the config folder " << folder.string() << ": " << error.message()

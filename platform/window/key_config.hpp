@@ -33,7 +33,7 @@ inline constexpr std::array<std::string_view, pointer_key_count> pointer_key_nam
 
 struct KeyConfig {
     std::array<std::vector<SDL_Keycode>, handheld_button_count> keys;  // by handheld_buttons() entry
-    std::array<std::vector<SDL_Keycode>, pointer_key_count> pointer;  // by PointerKey
+    std::array<std::vector<SDL_Keycode>, pointer_key_count> pointer;   // by PointerKey
 
     friend bool operator==(const KeyConfig&, const KeyConfig&) = default;
 };

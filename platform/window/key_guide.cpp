@@ -77,7 +77,8 @@ std::vector<GuideRow> button_guide(const KeyConfig& config)
     std::vector<GuideRow> rows;
     for (const ControlRow& row : control_rows) rows.push_back({row.control, keys_of(config, row.buttons), row.pad});
     rows.push_back({"stylus", "left mouse button on the bottom screen", ""});
-    rows.push_back({"stylus pointer", pointer_keys_of(config) + ", " + names_of(config.pointer[pointer_stylus]) + ": stylus",
+    rows.push_back({"stylus pointer",
+                    pointer_keys_of(config) + ", " + names_of(config.pointer[pointer_stylus]) + ": stylus",
                     "right stick, click: stylus"});
     return rows;
 }

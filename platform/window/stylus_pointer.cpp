@@ -60,9 +60,6 @@ void StylusPointer::wake()
     hidden_by_mouse_ = false;
 }
 
-TouchPoint StylusPointer::point() const
-{
-    return {static_cast<int>(std::floor(x_)), static_cast<int>(std::floor(y_))};
-}
+TouchPoint StylusPointer::point() const { return {static_cast<int>(std::floor(x_)), static_cast<int>(std::floor(y_))}; }
 
 }  // namespace platform

@@ -11,30 +11,30 @@
 #include <span>
 #include <vector>
 
-#include "window/frame_pacer.hpp"
-#include "window/gamepads.hpp"
 #include "host/frame_dump.hpp"
 #include "host/handheld_canvas.hpp"
 #include "host/host_error.hpp"
+#include "host/no_display_error.hpp"
+#include "host/run_plan.hpp"
+#include "image/png_file.hpp"
+#include "system/host.hpp"
+#include "window/frame_pacer.hpp"
+#include "window/gamepads.hpp"
 #include "window/hotkeys.hpp"
 #include "window/key_config.hpp"
 #include "window/notices.hpp"
-#include "host/no_display_error.hpp"
-#include "host/run_plan.hpp"
 #include "window/screen_layout.hpp"
 #include "window/session_recorder.hpp"
 #include "window/stop_signals.hpp"
 #include "window/window_input.hpp"
 #include "window/window_overlay.hpp"
 #include "window/window_view.hpp"
-#include "image/png_file.hpp"
-#include "system/host.hpp"
 
 namespace platform {
 
 struct WindowSettings {
     std::optional<int> scale{};  // window units per layout pixel at the start; none: the largest that fits the display
-    int fps = 60;                                             // passes per second, 0 = unpaced
+    int fps = 60;                // passes per second, 0 = unpaced
     std::optional<std::uint64_t> frame_limit{};               // close after this many passes
     std::optional<std::vector<InputSample>> script_frames{};  // played instead of keyboard, mouse, pads
     LayoutChoice layout{};

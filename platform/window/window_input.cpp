@@ -79,10 +79,7 @@ void WindowInput::set_view(const PointerView& view)
     }
 }
 
-void WindowInput::add_pad(SDL_JoystickID pad, FaceButtons face)
-{
-    pads_[pad].face = face;
-}
+void WindowInput::add_pad(SDL_JoystickID pad, FaceButtons face) { pads_[pad].face = face; }
 
 void WindowInput::remove_pad(SDL_JoystickID pad)
 {
@@ -110,8 +107,8 @@ InputSample WindowInput::sample()
     for (auto& binding : keys_) sample.keys |= sampled_bit(binding.control, binding.button);
     for (auto& [id, pad] : pads_) {
         for (size_t i = 0; i < pad.buttons.size(); ++i) {
-            sample.keys |= sampled_bit(pad.buttons[i],
-                                       gamepad_button_key(static_cast<SDL_GameControllerButton>(i), pad.face));
+            sample.keys |=
+                sampled_bit(pad.buttons[i], gamepad_button_key(static_cast<SDL_GameControllerButton>(i), pad.face));
         }
         for (size_t i = 0; i < stick_bits.size(); ++i) sample.keys |= sampled_bit(pad.stick[i], stick_bits[i]);
         for (size_t i = 0; i < trigger_bits.size(); ++i) sample.keys |= sampled_bit(pad.triggers[i], trigger_bits[i]);

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "window/key_config.hpp"
 #include "render/canvas.hpp"
 #include "sftd.h"
+#include "window/key_config.hpp"
 
 namespace platform {
 

@@ -20,7 +20,10 @@ std::string sdl_error(const std::string& what) { return what + ": " + SDL_GetErr
 
 SDL_Rect sdl_rect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
-SDL_Rect times(SDL_Rect rect, int factor) { return {rect.x * factor, rect.y * factor, rect.w * factor, rect.h * factor}; }
+SDL_Rect times(SDL_Rect rect, int factor)
+{
+    return {rect.x * factor, rect.y * factor, rect.w * factor, rect.h * factor};
+}
 
 // The screens' size in the window over their own, rounded up: both screens share one scale.
 int sharp_factor_of(const ScreenPlacement& placement)

@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 
+#include "render/canvas.hpp"
 #include "window/screen_layout.hpp"
 #include "window/sharp_scaler.hpp"
 #include "window/window_input.hpp"
-#include "render/canvas.hpp"
 
 namespace platform {
 

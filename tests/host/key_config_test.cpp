@@ -10,9 +10,9 @@
 #include <functional>
 #include <sstream>
 
+#include "scratch_folder.hpp"
 #include "system/quoted_text.hpp"
 #include "window/key_config.hpp"
-#include "scratch_folder.hpp"
 
 namespace {
 
@@ -49,20 +49,21 @@ TEST(KeyConfig, AGoodFileSetsEveryButtonItNames)
 TEST(KeyConfig, BadLinesAreNamedAndLeaveTheirButtonsAtTheDefaults)
 {
     const auto reading = platform::parse_key_config(
-        "A = Keypad 6\n"           // 1: good
-        "B Left Shift\n"           // 2: no '='
-        "Z = Space\n"              // 3: no such button
-        "START = Space, Bogus\n"   // 4: one unknown key spoils the line
-        "SELECT = F12\n"           // 5: the window's key
-        "A = Space\n"              // 6: A again
-        "UP = W,, S\n"             // 7: an empty name
-        "= Q\n"                    // 8: no button
-        "[keys]\n",                // 9: not a button line
+        "A = Keypad 6\n"          // 1: good
+        "B Left Shift\n"          // 2: no '='
+        "Z = Space\n"             // 3: no such button
+        "START = Space, Bogus\n"  // 4: one unknown key spoils the line
+        "SELECT = F12\n"          // 5: the window's key
+        "A = Space\n"             // 6: A again
+        "UP = W,, S\n"            // 7: an empty name
+        "= Q\n"                   // 8: no button
+        "[keys]\n",               // 9: not a button line
         100);
     const std::vector<KeyConfigProblem> expected{
         {2, "expected BUTTON = KEY, KEY ..."},
-        {3, "unknown button 'Z' (the buttons: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT; "
-            "the pointer: POINTER_UP POINTER_DOWN POINTER_LEFT POINTER_RIGHT STYLUS)"},
+        {3,
+         "unknown button 'Z' (the buttons: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT; "
+         "the pointer: POINTER_UP POINTER_DOWN POINTER_LEFT POINTER_RIGHT STYLUS)"},
         {4, "unknown key 'Bogus'"},
         {5, "F12 is the window's key for screenshot"},
         {6, "A is already set on line 1"},
@@ -180,10 +181,16 @@ TEST(KeyConfig, OnlyARegularFileIsReadAndNothingIsWrittenThroughALink)
         {"a FIFO", [](const auto& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, "is a FIFO, not a regular file"},
         {"a link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
          "is a device, not a regular file"},
-        {"a link to nothing", [](const auto& file) { std::filesystem::create_symlink(file.parent_path() / "target", file); },
+        {"a link to nothing",
+         [](const auto& file) { std::filesystem::create_symlink(file.parent_path() / "target", file); },
          "it is a link to nothing"},
-        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); }, "is a folder, not a regular file"},
-        {"2 MiB", [](const auto& file) { std::ofstream{file}; std::filesystem::resize_file(file, 2 << 20); },
+        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); },
+         "is a folder, not a regular file"},
+        {"2 MiB",
+         [](const auto& file) {
+             std::ofstream{file};
+             std::filesystem::resize_file(file, 2 << 20);
+         },
          "is larger than 1 MiB"},
     };
     for (const auto& c : cases) {
@@ -193,7 +200,8 @@ TEST(KeyConfig, OnlyARegularFileIsReadAndNothingIsWrittenThroughALink)
         c.make(file);
         std::ostringstream messages;
         EXPECT_EQ(platform::load_key_config(scratch.path(), messages), platform::default_key_config());
-        EXPECT_EQ(messages.str(), "cannot read " + file.string() + ": " + c.message + "; playing with the default keys\n");
+        EXPECT_EQ(messages.str(),
+                  "cannot read " + file.string() + ": " + c.message + "; playing with the default keys\n");
         EXPECT_FALSE(std::filesystem::exists(scratch.path() / "target")) << "the link's target was made";
     }
 }
@@ -201,8 +209,21 @@ TEST(KeyConfig, OnlyARegularFileIsReadAndNothingIsWrittenThroughALink)
 // key_from_name answers from a table made once; it must be SDL's answer for any name.
 TEST(KeyConfig, KeyFromNameIsSdlsAnswerForEveryName)
 {
-    std::vector<std::string> names{"", "a", "Z", "\xc3\xa4", "\xe2\x82\xac", "\xc3", "\xc3\xa4x", "\x80" "ab", "no such key",
-                                   "Keypad", "F13 ", "left shift", "LEFT SHIFT", std::string("Return\0x", 8)};
+    std::vector<std::string> names{"",
+                                   "a",
+                                   "Z",
+                                   "\xc3\xa4",
+                                   "\xe2\x82\xac",
+                                   "\xc3",
+                                   "\xc3\xa4x",
+                                   "\x80"
+                                   "ab",
+                                   "no such key",
+                                   "Keypad",
+                                   "F13 ",
+                                   "left shift",
+                                   "LEFT SHIFT",
+                                   std::string("Return\0x", 8)};
     for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
         std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
         names.push_back(name);
@@ -211,7 +232,8 @@ TEST(KeyConfig, KeyFromNameIsSdlsAnswerForEveryName)
     }
     for (const auto& name : names) {
         if (name == "Comma" || name == "COMMA" || name == "Keypad Comma" || name == "KEYPAD COMMA") continue;
-        EXPECT_EQ(platform::key_from_name(name), SDL_GetKeyFromName(name.c_str())) << "'" << platform::quoted_text(name) << "'";
+        EXPECT_EQ(platform::key_from_name(name), SDL_GetKeyFromName(name.c_str()))
+            << "'" << platform::quoted_text(name) << "'";
     }
 }
 

@@ -114,8 +114,8 @@ TEST(Options, HelpNamesEveryOptionAndItsDefault)
                                "--dump-frames LIST", "--sdmc DIR", "--sdmc-card", "--seed N", "--scale N", "--fps N"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
     }
-    for (const char* detail : {"(default: the largest that fits the display)", "(default: 60)", "(default: all)", "tesseravoltix/sdmc",
-                               "CRIGHT", "[N*] TOKEN", "seed N"}) {
+    for (const char* detail : {"(default: the largest that fits the display)", "(default: 60)", "(default: all)",
+                               "tesseravoltix/sdmc", "CRIGHT", "[N*] TOKEN", "seed N"}) {
         EXPECT_NE(help.find(detail), std::string::npos) << detail;
     }
 }

@@ -26,9 +26,9 @@ TEST(WindowOptions, DefaultsAreTheHandheldsLookInAWindow)
 
 TEST(WindowOptions, EachOptionSetsItsSetting)
 {
-    const Options options = parse({"--layout", "side", "--swap", "--smooth-scale", "--fullscreen",
-                                   "--pause-on-focus-loss", "--config-dir=/tmp/cfg", "--record", "s.txt",
-                                   "--dump-window", "/tmp/frames"});
+    const Options options =
+        parse({"--layout", "side", "--swap", "--smooth-scale", "--fullscreen", "--pause-on-focus-loss",
+               "--config-dir=/tmp/cfg", "--record", "s.txt", "--dump-window", "/tmp/frames"});
     EXPECT_EQ(options.layout, (platform::LayoutChoice{LayoutKind::side_by_side, true, platform::ScaleMode::smooth}));
     EXPECT_TRUE(options.fullscreen);
     EXPECT_TRUE(options.pause_on_focus_loss);
