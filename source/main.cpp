@@ -64,8 +64,8 @@ void InitColors(void)
             int x = 68 + 20 * colonnes;
             int y = 123 + 25 * lignes;
             /* Without a texture (memory short) the chart itself gives the same table. */
-            colors[lignes * 21 + colonnes] = Palette.texture != NULL ? sf2d_get_pixel(Palette.texture, x, y)
-                                                                    : ChartPixel(x, y);
+            colors[lignes * 21 + colonnes] =
+                Palette.texture != NULL ? sf2d_get_pixel(Palette.texture, x, y) : ChartPixel(x, y);
         }
     }
 }
@@ -282,8 +282,7 @@ void InitMenu(void)
 
 static bool TouchInBox(u32 keys, touchPosition touch, int x1, int y1, int x2, int y2)
 {
-    return (keys & KEY_TOUCH) && x1 < (int)touch.px && (int)touch.px < x2 && y1 < (int)touch.py &&
-           (int)touch.py < y2;
+    return (keys & KEY_TOUCH) && x1 < (int)touch.px && (int)touch.px < x2 && y1 < (int)touch.py && (int)touch.py < y2;
 }
 
 bool DowntouchInBox(touchPosition touch, int x1, int y1, int x2, int y2)

@@ -17,11 +17,8 @@ using testing_support::touch;
 
 // Cases print as their names in failure messages.
 template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out)
-{
-    *out << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 constexpr int last_page = 8;
 
@@ -236,15 +233,15 @@ TEST_P(TouchAndKey, TheMoveStartsFromTheTouchedCell)
     if (c.opens) expect_playing(c.page * 9 + c.cell);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, TouchAndKey,
-    ::testing::Values(TouchAndKeyCase{"MoveFromTouchedCellOpens", 0, 4, KEY_RIGHT, 5, true},
-                      TouchAndKeyCase{"DownFromCursorCellOpens", 0, 0, KEY_DOWN, 3, true},
-                      TouchAndKeyCase{"EdgeKeyThenTouchMovesOnly", 0, 2, KEY_RIGHT, 2, false},
-                      TouchAndKeyCase{"EdgeKeyOnCursorCellOpens", 0, 0, KEY_LEFT, 0, true},
-                      TouchAndKeyCase{"TouchOtherCellWithAMovesOnly", 0, 7, KEY_A, 7, false},
-                      TouchAndKeyCase{"LockedPictureDoesNotOpen", last_page, 4, KEY_RIGHT, 5, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Inputs, TouchAndKey,
+                         ::testing::Values(TouchAndKeyCase{"MoveFromTouchedCellOpens", 0, 4, KEY_RIGHT, 5, true},
+                                           TouchAndKeyCase{"DownFromCursorCellOpens", 0, 0, KEY_DOWN, 3, true},
+                                           TouchAndKeyCase{"EdgeKeyThenTouchMovesOnly", 0, 2, KEY_RIGHT, 2, false},
+                                           TouchAndKeyCase{"EdgeKeyOnCursorCellOpens", 0, 0, KEY_LEFT, 0, true},
+                                           TouchAndKeyCase{"TouchOtherCellWithAMovesOnly", 0, 7, KEY_A, 7, false},
+                                           TouchAndKeyCase{"LockedPictureDoesNotOpen", last_page, 4, KEY_RIGHT, 5,
+                                                           false}),
+                         [](const auto& info) { return info.param.name; });
 
 struct PageCase {
     int page;
@@ -270,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, PageTurn,
                                            PageCase{8, KEY_L, 7}, PageCase{0, KEY_R | KEY_L, 1},
                                            PageCase{5, KEY_R | KEY_L, 6}, PageCase{8, KEY_R | KEY_L, 7}),
                          [](const auto& info) {
-                             return "Page" + std::to_string(info.param.page) + testing_support::keys_name(info.param.keys);
+                             return "Page" + std::to_string(info.param.page) +
+                                    testing_support::keys_name(info.param.keys);
                          });
 
 TEST_F(Menu, RAndLReachEveryPageLockedOrNot)

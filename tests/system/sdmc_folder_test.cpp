@@ -8,7 +8,11 @@ namespace {
 
 TEST(SdmcFolder, DefaultPlaceFollowsTheDataHome)
 {
-    struct Case { const char* xdg_data_home; const char* home; const char* folder; };
+    struct Case {
+        const char* xdg_data_home;
+        const char* home;
+        const char* folder;
+    };
     // clang-format off
     const Case cases[] = {
         {"/data", "/home/me", "/data/tesseravoltix/sdmc"},

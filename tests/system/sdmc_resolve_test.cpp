@@ -13,7 +13,10 @@ protected:
 
 TEST_F(SdmcResolveTest, PathsInsideTheFolder)
 {
-    struct Case { const char* game_path; const char* host_path; };
+    struct Case {
+        const char* game_path;
+        const char* host_path;
+    };
     const Case cases[] = {
         {"/x", "/card/x"},
         {"x", "/card/x"},
