@@ -88,7 +88,10 @@ describe('the web edition', () => {
     assert_same_frame(await game.canvas(), expected[2], 'after RIGHT');
     await game.key('ArrowDown');
     assert_same_frame(await game.canvas(), expected[3], 'after DOWN');
-    await game.page.keyboard.press('Escape');
+    await game.page.keyboard.press('Escape');  // the browser's: not SELECT
+    await game.passes(3);
+    assert.equal((await game.status()).status, null, 'Escape ended the game');
+    await game.page.keyboard.press('Backspace');
     await game.page.waitForFunction(() => window.tesseravoltixPage.status !== null);
     const status = await game.status();
     assert.equal(status.status, 0);
