@@ -110,5 +110,18 @@ void BM_PuzzleFrame_DragSolvedPreview(benchmark::State& state) {
 }
 BENCHMARK(BM_PuzzleFrame_DragSolvedPreview)->Unit(benchmark::kMicrosecond);
 
+// The puzzle frame's rectangles and clears alone (its translucent overlay among them), through
+// the sf2d_ calls onto our screens: no text, no host.
+void BM_PuzzleFrame_OurRectangles(benchmark::State& state) {
+    GameHarness game;
+    if (!open_or_skip(state, game, open_busiest_puzzle)) return;
+    const auto frames = capture_one_frame();
+    for (auto _ : state) {
+        draw_with_our_screens(frames);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PuzzleFrame_OurRectangles)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace bench

@@ -7,7 +7,8 @@ namespace bench {
 namespace {
 
 // Goals, as ratios measured in one run on one machine.
-constexpr double most_frame_over_floor = 3.0;
+constexpr double most_menu_over_floor = 1.6;
+constexpr double most_puzzle_over_floor = 3.5;
 constexpr double least_sdl2_over_frame = 10.0;
 constexpr double most_peak_mib = 16.0;
 
@@ -68,18 +69,30 @@ void SummaryReporter::print_summary(std::ostream& out) const {
     time("SDL2's software renderer: same rectangles, clears ", "BM_BusiestFrame_Sdl2Software", 1e6, "us");
     const Result* ours = find("BM_BusiestFrame_Ours");
     const Result* floor = find("BM_BusiestFrame_Floor");
+    const Result* widest_floor = find("BM_BusiestFrame_FloorWmemset");
     const Result* sdl2 = find("BM_BusiestFrame_Sdl2Software");
-    if (ours && floor) {
-        const double ratio = ours->real_seconds / floor->real_seconds;
-        goal("ours / floor = ", ratio, "%5.2f", ratio <= most_frame_over_floor, "<= 3 ");
-    }
+    // A frame against both floors: the goal is held to the portable one, the other is context.
+    const auto over_floors = [&](const char* frame_name, const Result* frame, double most, const char* wanted) {
+        if (frame && floor) {
+            const double ratio = frame->real_seconds / floor->real_seconds;
+            goal((std::string(frame_name) + " / floor (fill_n)  = ").c_str(), ratio, "%5.2f", ratio <= most, wanted);
+        }
+        if (frame && widest_floor)
+            out << "  " << frame_name << " / floor (wmemset) = "
+                << format("%5.2f", frame->real_seconds / widest_floor->real_seconds) << "   for context\n";
+    };
+    over_floors("ours  ", ours, most_menu_over_floor, "<= 1.6");
     if (ours && sdl2) {
         const double ratio = sdl2->real_seconds / ours->real_seconds;
-        goal("SDL2 / ours  = ", ratio, "%5.1f", ratio >= least_sdl2_over_frame, ">= 10");
+        goal("SDL2 / ours               = ", ratio, "%5.1f", ratio >= least_sdl2_over_frame, ">= 10 ");
     }
 
-    out << "Other frames and steps\n";
-    time("puzzle frame: drag, solved overlay, MEDIUM preview", "BM_PuzzleFrame_DragSolvedPreview", 1e6, "us");
+    out << "Puzzle frame: drag, solved overlay, MEDIUM preview\n";
+    time("ours: game code, text, store into the headless host", "BM_PuzzleFrame_DragSolvedPreview", 1e6, "us");
+    time("ours: the same rectangles and clears only         ", "BM_PuzzleFrame_OurRectangles", 1e6, "us");
+    over_floors("ours  ", find("BM_PuzzleFrame_DragSolvedPreview"), most_puzzle_over_floor, "<= 3.5");
+
+    out << "Other steps\n";
     time("the menu page's 13 texts, glyphs cached           ", "BM_Text_MenuPageLines", 1e6, "us");
     time("a glyph's first rasterisation                     ", "BM_Text_FirstRasterisationOfAGlyph", 1e6, "us");
     time("InitLevel                                         ", "BM_Input_InitLevel", 1e9, "ns");

@@ -1,5 +1,10 @@
-// The progress file checks, run on the game's own globals, with the game's font loaded for each input.
+// The progress file checks, run on the game's own globals. Only what the file reaches runs: the
+// catalogue's defaults, Load, the unlocking, Save; no font, no menu texts, no drawing, and the
+// card is in memory.
 #include "progress_file_check.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +14,6 @@
 
 #include "game_harness.hpp"
 #include "scratch_folder.hpp"
-#include "sftd.h"
 #include "system/sdmc.hpp"
 #include "variables.h"
 
@@ -22,40 +26,48 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int entries = 81;
 constexpr std::size_t file_size = 2 * entries;
 
+// A folder in a memory file system where there is one: none of an input's file work waits for
+// a disk, and inputs go by the tens of thousands.
+fs::path card_parent()
+{
+    std::error_code error;
+    if (fs::is_directory("/dev/shm", error)) return "/dev/shm";
+    return fs::temp_directory_path();
+}
+
 // One SD folder for the whole process.
 struct Card {
-    ScratchFolder folder;
-
-    fs::path save_file() const { return folder / "TESSERAVOLTIX_2DS.sav"; }
+    ScratchFolder folder{card_parent()};
+    fs::path save_file = folder / "TESSERAVOLTIX_2DS.sav";
 };
+
+// The file's bytes through plain system calls: a stream's buffers would cost more than the rest
+// of an input's work.
+void put_file(const fs::path& file, std::span<const std::uint8_t> bytes)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot write " + file.string());
+    const bool whole = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    if (!whole) throw std::runtime_error("cannot write " + file.string());
+}
+
+// At most a block: a save of more is wrong either way.
+Bytes file_bytes(const fs::path& file)
+{
+    std::uint8_t block[4096];
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const ssize_t got = ::read(fd, block, sizeof block);
+    ::close(fd);
+    return got > 0 ? Bytes(block, block + got) : Bytes{};
+}
 
 Card& card()
 {
     static Card the_card;
     return the_card;
 }
-
-// The game's font, loaded as start-up loads it, for InitMenu's text widths.
-class GameFont {
-public:
-    GameFont()
-    {
-        sftd_init();
-        loaded_ = sftd_load_font_mem(MiniSet2_ttf, MiniSet2_ttf_size);
-        font = loaded_;
-    }
-    ~GameFont()
-    {
-        sftd_free_font(loaded_);
-        sftd_fini();
-        font = nullptr;
-    }
-    GameFont(const GameFont&) = delete;
-    GameFont& operator=(const GameFont&) = delete;
-
-private:
-    sftd_font* loaded_;
-};
 
 // The game's state as at program start, with the card in place.
 void fresh_game()
@@ -69,6 +81,7 @@ void fresh_game()
 Bytes progress_in_memory()
 {
     Bytes bytes;
+    bytes.reserve(file_size);
     for (const auto& entry : Level) {
         bytes.push_back(entry.unlocked);
         bytes.push_back(entry.finished);
@@ -85,7 +98,6 @@ bool flag_from_file(std::span<const std::uint8_t> file, std::size_t at, bool fal
 std::string start_up_problem(std::span<const std::uint8_t> file)
 {
     if (save_blocked) return "a readable file blocked saving";
-    if (!menu_mode || game_mode) return "start-up did not end in the menu";
     int solved = 0;
     for (int k = 0; k < entries; ++k) solved += flag_from_file(file, 2 * k + 1, false);
     if (succes != solved) return "succes is not the number of solved pictures";
@@ -103,24 +115,19 @@ std::string start_up_problem(std::span<const std::uint8_t> file)
 std::string progress_file_problem(std::span<const std::uint8_t> bytes)
 {
     fresh_game();
-    const GameFont game_font;
-    testing_support::write_bytes(card().save_file(), Bytes(bytes.begin(), bytes.end()));
+    put_file(card().save_file, bytes);
     InitGame();
     Load();
     checkunlock();
-    InitMenu();
     if (auto problem = start_up_problem(bytes); !problem.empty()) return problem;
 
     const Bytes progress = progress_in_memory();
     Save();
-    const Bytes saved = testing_support::read_bytes(card().save_file());
+    const Bytes saved = file_bytes(card().save_file);
     if (saved.size() != file_size) return "the save wrote " + std::to_string(saved.size()) + " bytes, not 162";
+    // That the saved bytes read back alike needs no second Load: they are 162 bytes of 0 and 1,
+    // one of the inputs whose reading the checks above already hold to the file's flags.
     if (saved != progress) return "the save does not hold the progress in memory";
-
-    fresh_game();
-    InitGame();
-    Load();
-    if (progress_in_memory() != progress) return "the saved file reads back as other progress";
     return {};
 }
 

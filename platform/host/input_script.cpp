@@ -5,15 +5,13 @@
 
 #include <array>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "3ds.h"
 #include "host/button_names.hpp"
 #include "host/decimal.hpp"
+#include "system/quoted_text.hpp"
+#include "system/regular_file.hpp"
 
 namespace platform {
 namespace {
@@ -62,7 +60,7 @@ private:
         if (script_.seed) fail("a second seed line");
         if (words.size() != 2) fail("write the seed as `seed N`");
         const auto seed = parse_decimal(words[1]);
-        if (!seed) fail("the seed '" + std::string(words[1]) + "' is not a whole number");
+        if (!seed) fail("the seed '" + quoted_text(words[1]) + "' is not a whole number");
         script_.seed = *seed;
     }
 
@@ -86,7 +84,7 @@ private:
     {
         const auto count = parse_decimal(word.substr(0, word.size() - 1));
         if (!count || *count < 1 || *count > max_repeat) {
-            fail("the repeat count '" + std::string(word) + "' is not N* with N from 1 to " +
+            fail("the repeat count '" + quoted_text(word) + "' is not N* with N from 1 to " +
                  std::to_string(max_repeat));
         }
         return *count;
@@ -96,7 +94,7 @@ private:
     {
         if (token.find(',') != std::string_view::npos) return add_touch(frame, token);
         const int button = button_index(token);
-        if (button < 0) fail("unknown key '" + std::string(token) + "' (keys: " + all_button_names() + ", or x,y)");
+        if (button < 0) fail("unknown key '" + quoted_text(token) + "' (keys: " + all_button_names() + ", or x,y)");
         frame.keys |= handheld_buttons()[button].key;
     }
 
@@ -106,9 +104,9 @@ private:
         const auto comma = token.find(',');
         const auto x = parse_decimal(token.substr(0, comma));
         const auto y = parse_decimal(token.substr(comma + 1));
-        if (!x || !y) fail("the touch '" + std::string(token) + "' is not x,y");
+        if (!x || !y) fail("the touch '" + quoted_text(token) + "' is not x,y");
         if (*x >= bottom_screen_width || *y >= screen_height) {
-            fail("the touch " + std::string(token) + " is outside the bottom screen (0..319, 0..239)");
+            fail("the touch " + quoted_text(token) + " is outside the bottom screen (0..319, 0..239)");
         }
         frame.keys |= KEY_TOUCH;
         frame.touch_x = static_cast<std::uint16_t>(*x);
@@ -164,28 +162,16 @@ InputScript parse_input_script(std::string_view text, const std::string& file_na
 
 InputScript read_input_script(const std::filesystem::path& file)
 {
-    std::error_code not_checked;
-    if (std::filesystem::is_directory(file, not_checked)) {
-        throw ScriptError(file.string() + ": is a folder, not an input script");
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file.string() + ": cannot read the input script");
-    std::string text;
-    try {
-        // Read in blocks up to a cap, so that an endless file (/dev/zero) is refused, not followed.
-        char block[65536];
-        while (in.read(block, sizeof block) || in.gcount() > 0) {
-            text.append(block, static_cast<std::size_t>(in.gcount()));
-            if (text.size() > max_script_bytes)
-                throw ScriptError(file.string() + ": the input script is larger than " +
-                                  std::to_string(max_script_bytes / (1024 * 1024)) + " MiB");
-        }
-        if (in.bad()) throw std::ios_base::failure("read");
-    } catch (const std::ios_base::failure&) {  // the file opened, but reading it failed
-        throw ScriptError(file.string() + ": cannot read the input script (" + std::strerror(errno) + ")");
-    }
-    return parse_input_script(text, file.string());
+    const bool from_standard_input = is_standard_input(file);
+    const FileText text = from_standard_input ? read_standard_input(max_script_bytes)
+                                              : read_regular_file(file, max_script_bytes);
+    if (text.ok()) return parse_input_script(text.text, file.string());
+    if (text.failure == ReadFailure::too_large) throw ScriptError(file.string() + ": the input script " + text.reason);
+    if (text.failure == ReadFailure::not_regular) throw ScriptError(file.string() + ": " + text.reason);
+    throw ScriptError(file.string() + ": cannot read the input script (" + text.reason + ")");
 }
+
+bool is_standard_input(const std::filesystem::path& file) { return file == "-" || file == "/dev/stdin"; }
 
 std::string write_input_script(const InputScript& script)
 {

@@ -38,8 +38,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Offending text in messages is quoted with quoted_text (short, control characters escaped).
 InputScript parse_input_script(std::string_view text, const std::string& file_name);
+// Reads the file when it is a regular file of at most max_script_bytes (a FIFO or a device is
+// refused, never waited on), or standard input to its end when the file is "-" or /dev/stdin.
 InputScript read_input_script(const std::filesystem::path& file);
+bool is_standard_input(const std::filesystem::path& file);
 
 // The script as text that parses back to the same frames; runs of equal frames become `N*` lines.
 std::string write_input_script(const InputScript& script);

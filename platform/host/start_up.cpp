@@ -1,10 +1,9 @@
 // Start-up and shut-down around the game: every error that stops a run before its first frame.
 #include "host/start_up.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <memory>
+#include <system_error>
 
 #include "3ds.h"
 #include "headless/headless_host.hpp"
@@ -16,6 +15,7 @@
 #include "system/hid.hpp"
 #include "system/sdmc.hpp"
 #include "system/sdmc_folder.hpp"
+#include "system/sdmc_lock.hpp"
 
 namespace platform {
 namespace {
@@ -24,6 +24,7 @@ namespace {
 struct StartError {
     std::string message;
     int status;
+    bool shown_in_a_window = false;  // also for a window player, who may not see standard error
 };
 
 std::optional<InputScript> read_script(const Options& options)
@@ -36,15 +37,39 @@ std::optional<InputScript> read_script(const Options& options)
     }
 }
 
-// A --record file that could not be written would lose the session at its end, so it is made
-// (empty) before the game starts.
-void ready_record_file(const Options& options)
+// Whether `file` is in `folder` or below it, links resolved.
+bool is_inside(const std::filesystem::path& file, const std::filesystem::path& folder, std::error_code& error)
 {
-    if (!options.record) return;
-    std::ofstream file(*options.record, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        throw StartError{"cannot write the recording " + options.record->string() + ": " + std::strerror(errno),
-                         exit_usage};
+    const auto absolute_file = std::filesystem::absolute(file, error);
+    if (error) return false;
+    const auto whole_file = std::filesystem::weakly_canonical(absolute_file, error);
+    if (error) return false;
+    const auto whole_folder = std::filesystem::canonical(folder, error);
+    if (error) return false;
+    const auto [in_folder, in_file] =
+        std::mismatch(whole_folder.begin(), whole_folder.end(), whole_file.begin(), whole_file.end());
+    return in_folder == whole_folder.end();
+}
+
+// The --record file is written when the run ends; what would stop that is found before the game
+// starts: a place that cannot be written (tried with the temp file the recording goes through), a
+// folder, or a file in the SD folder (the progress file, say), which is the game's alone.
+void check_record_file(const Options& options, const std::filesystem::path& sdmc_folder, const WindowKind* window)
+{
+    if (!options.record || window == nullptr) return;  // without a window, the run stops at opening it
+    const auto& file = *options.record;
+    const auto refuse = [&](const std::string& why) {
+        throw StartError{"cannot write the recording " + file.string() + ": " + why, exit_usage};
+    };
+    std::error_code error;
+    const bool in_sd_folder = is_inside(file, sdmc_folder, error);
+    if (error) refuse(error.message());
+    if (in_sd_folder) refuse("it is in the SD folder " + sdmc_folder.string());
+    if (std::filesystem::is_directory(file, error)) refuse("it is a folder");
+    try {
+        window->try_record_file(file);
+    } catch (const std::system_error& failure) {
+        refuse(failure.code().message());
     }
 }
 
@@ -56,6 +81,19 @@ std::filesystem::path ready_sdmc_folder(const Options& options)
         return folder;
     } catch (const SdmcFolderError& error) {
         throw StartError{error.what(), options.sdmc ? exit_usage : exit_failure};
+    }
+}
+
+// One game per SD folder. A window player may have started the game from a menu, so the message
+// is also shown in a window; a run with a script or a frame limit is a program's, which reads
+// standard error and must not wait for a key.
+SdmcLock lock_sdmc_folder(const std::filesystem::path& folder, const Options& options)
+{
+    try {
+        return SdmcLock(folder);
+    } catch (const SdmcLockError& error) {
+        const bool played_by_hand = !options.headless && !options.input && !options.frames;
+        throw StartError{error.what(), exit_usage, played_by_hand};
     }
 }
 
@@ -113,7 +151,8 @@ int run_game(const Options& options, GameMain game_main, std::ostream& err, cons
 {
     const auto script = read_script(options);
     const auto sdmc_folder = ready_sdmc_folder(options);
-    ready_record_file(options);
+    const SdmcLock lock = lock_sdmc_folder(sdmc_folder, options);
+    check_record_file(options, sdmc_folder, window);
     const auto seed = clock_seed(options, script);
     const auto host = make_host(options, script, seed, err, window, overlay_font);
     int status = 0;
@@ -155,7 +194,8 @@ int start_handheld(std::span<const char* const> arguments, GameMain game_main, s
     try {
         return run_game(options, game_main, err, window, overlay_font);
     } catch (const StartError& error) {
-        err << program_name << ": " << error.message << '\n';
+        err << program_name << ": " << error.message << '\n' << std::flush;
+        if (error.shown_in_a_window && window != nullptr) window->show_message(error.message, overlay_font);
         return error.status;
     } catch (const std::exception& error) {
         err << program_name << ": " << error.what() << '\n';

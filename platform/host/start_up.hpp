@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -36,6 +37,12 @@ struct WindowKind {
     std::unique_ptr<Host> (*open)(const WindowRun& run);
     // The window's keys and screenshot folder, as --help lists them.
     std::string (*help)();
+    // Makes and removes the temp file a --record file is written through, to find before the
+    // game starts what would lose the recording at its end; throws std::system_error.
+    void (*try_record_file)(const std::filesystem::path& file);
+    // Shows a message that stops the run in a window of its own, for a player who started the
+    // game from a menu and sees no standard error (returns at once without a display).
+    void (*show_message)(std::string_view message, std::span<const unsigned char> font);
 };
 
 // Reads the command line (without the program name), readies the SD folder, the clock and the

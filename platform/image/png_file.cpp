@@ -1,8 +1,11 @@
 #include "image/png_file.hpp"
 
 #include <png.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace platform {
@@ -90,9 +93,9 @@ void encode_rows(std::FILE* out, const std::filesystem::path& file, int width, i
 
 }  // namespace
 
-void write_png(const std::filesystem::path& file, const RgbaImage& image) {
-    File out(std::fopen(file.c_str(), "wb"));
-    if (!out) throw PngError(file.string() + ": cannot be created");
+namespace {
+
+void write_opened_png(std::FILE* out, const std::filesystem::path& file, const RgbaImage& image) {
     const bool opaque = is_opaque(image);
     std::vector<std::uint8_t> rgb;
     if (opaque) {
@@ -105,11 +108,33 @@ void write_png(const std::filesystem::path& file, const RgbaImage& image) {
     std::vector<png_const_bytep> rows(image.height);
     for (int y = 0; y < image.height; ++y)
         rows[y] = base + static_cast<std::size_t>(y) * image.width * channels;
-    encode_rows(out.get(), file, image.width, image.height, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
-                rows.data());
-    if (std::fflush(out.get()) != 0 || std::ferror(out.get()))
-        throw PngError(file.string() + ": write failed");
-    if (std::fclose(out.release()) != 0) throw PngError(file.string() + ": write failed");
+    encode_rows(out, file, image.width, image.height, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, rows.data());
+    if (std::fflush(out) != 0 || std::ferror(out))
+        throw PngError(file.string() + ": write failed (" + std::strerror(errno) + ")");
+}
+
+bool is_regular_file(std::FILE* file) {
+    struct stat info {};
+    return ::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+void write_png(const std::filesystem::path& file, const RgbaImage& image) {
+    File out(std::fopen(file.c_str(), "wb"));
+    if (!out) throw PngError(file.string() + ": cannot be created (" + std::strerror(errno) + ")");
+    // A file not written whole (a full disk) is removed, not left behind cut short or empty; a
+    // device or a FIFO at the name stays.
+    const bool removable = is_regular_file(out.get());
+    try {
+        write_opened_png(out.get(), file, image);
+        if (std::fclose(out.release()) != 0)
+            throw PngError(file.string() + ": write failed (" + std::strerror(errno) + ")");
+    } catch (const PngError&) {
+        out.reset();
+        if (removable) std::remove(file.c_str());
+        throw;
+    }
 }
 
 }  // namespace platform

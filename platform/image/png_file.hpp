@@ -24,7 +24,8 @@ public:
 // Reads any PNG, converted to 8-bit RGBA. Throws PngError naming the file.
 RgbaImage read_png(const std::filesystem::path& file);
 
-// Writes the image; opaque images (every alpha 255) are stored as RGB. Throws PngError.
+// Writes the image; opaque images (every alpha 255) are stored as RGB. Throws PngError; a file
+// that could not be written whole is removed.
 void write_png(const std::filesystem::path& file, const RgbaImage& image);
 
 }  // namespace platform

@@ -7,49 +7,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "render/blend.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace platform {
 namespace {
-
-// A colour word seen as two 16-bit lanes: red and blue (shifted down by 8), green and alpha.
-constexpr std::uint32_t lane_mask = 0x00FF00FFu;
-constexpr std::uint32_t opaque = 0xFFu;
-
-// v / 255 rounded to nearest, exact for v in 0 .. 255 x 255.
-constexpr std::uint32_t divide_by_255(std::uint32_t v) {
-    const std::uint32_t biased = v + 128u;
-    return (biased + (biased >> 8)) >> 8;
-}
-
-// divide_by_255 on both lanes at once; each lane holds at most 255 x 255, so none carries over.
-[[gnu::always_inline]] inline std::uint32_t divide_lanes_by_255(std::uint32_t lanes) {
-    const std::uint32_t biased = lanes + 0x00800080u;
-    return ((biased + ((biased >> 8) & lane_mask)) >> 8) & lane_mask;
-}
-
-// The source colour's lanes multiplied by the opacity. The alpha lane's source value is 255, so
-// the stored alpha becomes alpha + canvas alpha x (1 - alpha) and opaque canvases stay opaque.
-struct WeightedSource {
-    std::uint32_t red_blue;
-    std::uint32_t green_alpha;
-};
-
-[[gnu::always_inline]] inline WeightedSource weigh_source(std::uint32_t colour, std::uint32_t opacity) {
-    return {((colour >> 8) & lane_mask) * opacity, ((colour & 0x00FF0000u) | 0xFFu) * opacity};
-}
-
-// source x opacity + pixel x (1 - opacity), per channel, rounded.
-[[gnu::always_inline]] inline std::uint32_t blend_pixel(std::uint32_t pixel, WeightedSource source,
-                                                         std::uint32_t inverse_opacity) {
-    const std::uint32_t red_blue =
-        divide_lanes_by_255(source.red_blue + ((pixel >> 8) & lane_mask) * inverse_opacity);
-    const std::uint32_t green_alpha =
-        divide_lanes_by_255(source.green_alpha + (pixel & lane_mask) * inverse_opacity);
-    return (red_blue << 8) | green_alpha;
-}
 
 // The part of a w x h block at (x, y) that lies on the canvas, as [x0, x1) x [y0, y1).
 struct ClippedArea {
@@ -96,19 +61,41 @@ std::uint32_t* row_start(Canvas& canvas, int y) {
     }
 }
 
+// `rows` rows of `count` pixels, `stride` apart, stored. With SSE2, rows of 4 to 16 pixels (the
+// game's board cells and their frames) take a fixed two or four overlapping stores each, chosen
+// once for the block.
+[[gnu::always_inline]] inline void store_rows(std::uint32_t* pixels, std::ptrdiff_t stride, int count, int rows,
+                                              std::uint32_t colour) {
+#if defined(__SSE2__)
+    if (count >= 4 && count <= 16) {
+        const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+        const auto store = [four](std::uint32_t* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), four); };
+        if (count <= 8) {
+            for (; rows > 0; --rows, pixels += stride) {
+                store(pixels);
+                store(pixels + count - 4);
+            }
+        } else {
+            for (; rows > 0; --rows, pixels += stride) {
+                store(pixels);
+                store(pixels + 4);
+                store(pixels + count - 8);
+                store(pixels + count - 4);
+            }
+        }
+        return;
+    }
+#endif
+    for (; rows > 0; --rows, pixels += stride) store_span(pixels, count, colour);
+}
+
 // Any block on the canvas: opaque rows as plain stores, translucent ones blended.
 [[gnu::noinline]] void fill_area(Canvas& canvas, ClippedArea area, std::uint32_t colour) {
     const std::uint32_t alpha = colour & opaque;
     const int count = area.x1 - area.x0;
-    if (alpha == opaque) {
-        for (int row = area.y0; row < area.y1; ++row) store_span(row_start(canvas, row) + area.x0, count, colour);
-        return;
-    }
-    const WeightedSource source = weigh_source(colour, alpha);
-    for (int row = area.y0; row < area.y1; ++row) {
-        std::uint32_t* pixels = row_start(canvas, row) + area.x0;
-        for (int k = 0; k < count; ++k) pixels[k] = blend_pixel(pixels[k], source, opaque - alpha);
-    }
+    if (alpha == opaque)
+        return store_rows(row_start(canvas, area.y0) + area.x0, canvas.width, count, area.y1 - area.y0, colour);
+    for (int row = area.y0; row < area.y1; ++row) blend_span(row_start(canvas, row) + area.x0, count, colour);
 }
 
 // A rectangle reaching over an edge of the canvas (or empty): what lies on it.
@@ -119,7 +106,7 @@ std::uint32_t* row_start(Canvas& canvas, int y) {
     fill_area(canvas, area, colour);
 }
 
-// A rectangle wholly on the canvas, wider than 4 pixels or translucent.
+// A rectangle wholly on the canvas that fill_rect does not draw inline.
 [[gnu::noinline]] void fill_inside(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour) {
     const ClippedArea area{x, y, x + w, y + h};
     note_drawn(canvas, area);

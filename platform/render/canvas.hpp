@@ -29,7 +29,8 @@ struct Canvas {
 // The stored alpha becomes alpha + canvas alpha x (1 - alpha), so an opaque canvas stays opaque.
 inline void fill_rect(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour);
 
-// What fill_rect does not do inline: rectangles over an edge, wider than 4 pixels or translucent.
+// What fill_rect does not do inline: rectangles over an edge, wider than 4 pixels, translucent,
+// or on a canvas with a DrawnArea outside the block marked last.
 void fill_rect_elsewhere(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour);
 
 // Fills the whole canvas with one colour word, unblended.
@@ -67,12 +68,16 @@ std::vector<InkRun> find_ink_runs(const std::vector<std::uint8_t>& coverage, int
 
 // The common case inline: a rectangle wholly on the canvas (with x >= 0, width - x cannot
 // overflow), opaque and at most 4 pixels wide (the game's thumbnail cells are 2 x 2), stored as
-// one or two overlapping pixel pairs per row.
+// one or two overlapping pixel pairs per row. On a canvas with a DrawnArea only one inside the
+// block marked last (a thumbnail on its frame) is drawn here: it lies on the canvas too, and
+// marking it would change nothing.
 inline void fill_rect(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour) {
     if ((colour & 0xFFu) == 0) return;
-    const bool narrow_opaque_inside = (colour & 0xFFu) == 0xFFu && x >= 0 && y >= 0 && w > 0 && h > 0 && w <= 4 &&
-                                      w <= canvas.width - x && h <= canvas.height - y;
-    if (!narrow_opaque_inside) return fill_rect_elsewhere(canvas, x, y, w, h, colour);
+    const bool narrow_opaque = (colour & 0xFFu) == 0xFFu && w > 0 && h > 0 && w <= 4;
+    const bool here = narrow_opaque && (canvas.drawn != nullptr ? canvas.drawn->inside_last(x, y, w, h)
+                                                                 : x >= 0 && y >= 0 && w <= canvas.width - x &&
+                                                                       h <= canvas.height - y);
+    if (!here) return fill_rect_elsewhere(canvas, x, y, w, h, colour);
     const std::uint64_t pair = std::uint64_t{colour} << 32 | colour;
     const std::ptrdiff_t stride = canvas.width;
     std::uint32_t* row = canvas.pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
@@ -84,7 +89,6 @@ inline void fill_rect(Canvas& canvas, int x, int y, int w, int h, std::uint32_t 
             std::memcpy(row + w - 2, &pair, sizeof pair);
         }
     }
-    if (canvas.drawn != nullptr) canvas.drawn->mark(x, y, x + w, y + h);
 }
 
 }  // namespace platform

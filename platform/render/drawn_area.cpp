@@ -17,18 +17,20 @@ DrawnArea::DrawnArea(int width, int height)
       words_per_band_(((width_ + tile_size - 1) / tile_size + tiles_per_word - 1) / tiles_per_word),
       tiles_(static_cast<std::size_t>(bands()) * words_per_band_) {}
 
+// Word by word (a screen's band is one word), each word's bits made once for all its bands.
+// The block lies on the canvas, so every index is unsigned.
 void DrawnArea::mark_tiles(int x0, int y0, int x1, int y1) {
-    const int first_tile = x0 / tile_size;
-    const int last_tile = (x1 - 1) / tile_size;
-    const int first_word = first_tile / tiles_per_word;
-    const int last_word = last_tile / tiles_per_word;
-    for (int band = y0 / tile_size; band <= (y1 - 1) / tile_size; ++band) {
-        std::uint64_t* words = tiles_.data() + static_cast<std::size_t>(band) * words_per_band_;
-        for (int word = first_word; word <= last_word; ++word) {
-            const int low = word == first_word ? first_tile % tiles_per_word : 0;
-            const int high = word == last_word ? last_tile % tiles_per_word : tiles_per_word - 1;
-            words[word] |= bits(low, high);
-        }
+    const unsigned first_tile = static_cast<unsigned>(x0) / tile_size;
+    const unsigned last_tile = static_cast<unsigned>(x1 - 1) / tile_size;
+    const unsigned first_band = static_cast<unsigned>(y0) / tile_size;
+    const unsigned bands_marked = static_cast<unsigned>(y1 - 1) / tile_size - first_band + 1;
+    const unsigned stride = static_cast<unsigned>(words_per_band_);
+    for (unsigned word = first_tile / tiles_per_word; word <= last_tile / tiles_per_word; ++word) {
+        const unsigned low = std::max(first_tile, word * tiles_per_word) % tiles_per_word;
+        const unsigned high = std::min(last_tile, word * tiles_per_word + tiles_per_word - 1) % tiles_per_word;
+        const std::uint64_t tiles = bits(static_cast<int>(low), static_cast<int>(high));
+        std::uint64_t* at = tiles_.data() + std::size_t{first_band} * stride + word;
+        for (unsigned band = 0; band < bands_marked; ++band, at += stride) *at |= tiles;
     }
     last_ = {x0, y0, x1, y1};
 }

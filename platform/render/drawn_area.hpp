@@ -27,6 +27,12 @@ public:
         mark_tiles(x0, y0, x1, y1);
     }
 
+    // Whether the w x h block at (x, y), w and h > 0, lies inside the block marked last (so on
+    // the canvas too): marking it would change nothing. No sum here can overflow.
+    bool inside_last(int x, int y, int w, int h) const {
+        return x >= last_.x0 && y >= last_.y0 && x <= last_.x1 - w && y <= last_.y1 - h;
+    }
+
     // The colour everything outside the drawn tiles holds, when known.
     bool fill_known() const { return fill_known_; }
     std::uint32_t fill() const { return fill_; }

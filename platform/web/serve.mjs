@@ -1,6 +1,8 @@
 // Serves the web edition's page from one folder on the loopback address: only the files at the
-// top of the folder, never a listing or a subfolder. `make web-serve` runs it; the browser tests
-// start it from their own process.
+// top of the folder, never a listing or a subfolder. Every request is answered, none ends the
+// server: 400 for one that cannot be read (a bad escape, a request line too long), 404 for
+// anything else not served. `make web-serve` runs it; the browser tests start it from their own
+// process.
 //   node platform/web/serve.mjs FOLDER [PORT]     (PORT 0 picks a free one)
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
@@ -16,27 +18,52 @@ const content_types = {
   '.png': 'image/png',
 };
 
+class BadRequest extends Error {}
+
+// The name a request's path gives, decoded; a path that does not decode is a bad request.
+function requested_name(url) {
+  try {
+    return decodeURIComponent(new URL(url, 'http://page/').pathname.slice(1));
+  } catch {
+    throw new BadRequest();
+  }
+}
+
 // The file a request names, or null: a plain name of a known kind at the top of the folder.
 function requested_file(folder, url) {
-  const name = decodeURIComponent(new URL(url, 'http://page/').pathname.slice(1)) || 'index.html';
-  if (name.includes('/') || name.includes('\\') || name.startsWith('.')) return null;
+  const name = requested_name(url) || 'index.html';
+  if (name.includes('/') || name.includes('\\') || name.startsWith('.') || name.includes('\0')) return null;
   const type = content_types[path.extname(name)];
   return type ? { file: path.join(folder, name), type } : null;
 }
 
+function answer_plainly(response, status, text) {
+  response.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8' });
+  response.end(`${text}\n`);
+}
+
+async function answer(folder, request, response) {
+  try {
+    const target = request.method === 'GET' || request.method === 'HEAD' ? requested_file(folder, request.url) : null;
+    if (!target) throw new Error('not served');
+    const body = await readFile(target.file);
+    response.writeHead(200, { 'Content-Type': target.type, 'Cache-Control': 'no-cache' });
+    response.end(request.method === 'HEAD' ? undefined : body);
+  } catch (error) {
+    if (error instanceof BadRequest) answer_plainly(response, 400, 'bad request');
+    else answer_plainly(response, 404, 'not found');
+  }
+}
+
 // Starts serving `folder` on 127.0.0.1:port; resolves to the server once it listens.
 export function serve_page(folder, port = 0) {
-  const server = createServer(async (request, response) => {
-    const target = request.method === 'GET' || request.method === 'HEAD' ? requested_file(folder, request.url) : null;
-    try {
-      if (!target) throw new Error('not served');
-      const body = await readFile(target.file);
-      response.writeHead(200, { 'Content-Type': target.type, 'Cache-Control': 'no-cache' });
-      response.end(request.method === 'HEAD' ? undefined : body);
-    } catch {
-      response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' });
-      response.end('not found\n');
-    }
+  const server = createServer((request, response) => {
+    answer(folder, request, response).catch(() => response.destroy());
+  });
+  // A request node cannot parse (a path past its header limit, say) still gets an answer.
+  server.on('clientError', (error, socket) => {
+    if (socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
+    else socket.destroy();
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

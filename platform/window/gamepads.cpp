@@ -1,7 +1,7 @@
 // Opening and closing SDL game controllers, reading mapping files, telling the player what was found.
 #include "window/gamepads.hpp"
 
-#include <system_error>
+#include "system/regular_file.hpp"
 
 namespace platform {
 namespace {
@@ -18,13 +18,16 @@ Gamepads::Gamepads(const std::optional<std::filesystem::path>& config_folder, st
 {
     // Nintendo pads report their face buttons by label unless the player says otherwise.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "1");
+    // SDL would read SDL_GAMECONTROLLERCONFIG_FILE itself as it starts, whatever it is (a FIFO
+    // would stop it for good); it is read below like the config folder's file instead.
+    SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG_FILE, "", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         messages_ << "no gamepads: " << SDL_GetError() << '\n';
         return;
     }
     running_ = true;
     if (config_folder) read_mappings(*config_folder / gamepad_mapping_file_name);
-    // SDL reads this one itself when it starts; reading it again puts it after ours, so it wins.
+    // After ours, so that its mappings win.
     if (const char* file = SDL_getenv("SDL_GAMECONTROLLERCONFIG_FILE"); file != nullptr && file[0] != '\0') {
         read_mappings(file);
     }
@@ -39,9 +42,14 @@ Gamepads::~Gamepads()
 
 void Gamepads::read_mappings(const std::filesystem::path& file)
 {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) return;
-    if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0) {
+    const FileText text = read_regular_file(file, max_mapping_file_bytes);
+    if (text.failure == ReadFailure::missing) return;
+    if (!text.ok()) {
+        messages_ << "cannot read the gamepad mappings in " << file.string() << ": " << text.reason << '\n';
+        return;
+    }
+    SDL_RWops* bytes = SDL_RWFromConstMem(text.text.data(), static_cast<int>(text.text.size()));
+    if (bytes == nullptr || SDL_GameControllerAddMappingsFromRW(bytes, 1) < 0) {
         messages_ << "cannot read the gamepad mappings in " << file.string() << ": " << SDL_GetError() << '\n';
     }
 }

@@ -1,10 +1,11 @@
 // The gamepads SDL finds, opened as they are plugged in and closed as they go; the community
-// mapping file read first (SDL_GAMECONTROLLERCONFIG_FILE, then gamecontrollerdb.txt in the
-// config folder).
+// mapping files read first (gamecontrollerdb.txt in the config folder, then the one named in
+// SDL_GAMECONTROLLERCONFIG_FILE), each only when it is a regular file of at most 1 MiB.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "window/gamepad_mapping.hpp"
+#include "system/regular_file.hpp"
 
 namespace platform {
 
@@ -46,5 +48,7 @@ private:
 };
 
 inline constexpr const char* gamepad_mapping_file_name = "gamecontrollerdb.txt";
+// A pad's mapping is one line of a few hundred bytes: this holds thousands.
+inline constexpr std::size_t max_mapping_file_bytes = mebibyte;
 
 }  // namespace platform

@@ -3,22 +3,19 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 
 #include "3ds.h"
 #include "window/hotkeys.hpp"
+#include "system/folder.hpp"
+#include "system/new_file.hpp"
+#include "system/quoted_text.hpp"
+#include "system/regular_file.hpp"
 
 namespace platform {
 namespace {
-
-
-// A line that cannot be used; what() is the reason.
-class LineProblem : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 std::string_view trimmed(std::string_view text)
 {
@@ -28,53 +25,106 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-int known_button(std::string_view name)
+// A button line read: its button and keys, or why it cannot be used. (A bad line is no
+// exception: a file may hold thousands of them, and so does every fuzzed input.) The reason is
+// only written out when it will be reported (`explain`); past that, a line is just bad.
+struct ButtonLine {
+    int button = -1;
+    std::vector<SDL_Keycode> keys;
+    std::string problem;  // empty when the line is usable
+};
+
+constexpr const char* unexplained = "bad";
+
+template <typename Reason>
+std::string reason(bool explain, Reason&& words)
 {
-    const int button = button_index(name);
-    if (button < 0) throw LineProblem("unknown button '" + std::string(name) + "' (the buttons: " + all_button_names() + ")");
-    return button;
+    return explain ? std::string(words()) : unexplained;
 }
 
-SDL_Keycode usable_key(std::string_view name)
+// The key a name stands for, or why it cannot be used.
+std::string key_problem(std::string_view name, SDL_Keycode& key, bool explain)
 {
-    if (name.empty()) throw LineProblem("an empty key name (the ',' key is written Comma)");
-    const SDL_Keycode key = key_from_name(name);
+    if (name.empty()) return reason(explain, [] { return "an empty key name (the ',' key is written Comma)"; });
+    key = key_from_name(name);
     // A name that does not read back as the same key (over-long UTF-8, say) would not survive the
-    // file being written again: refuse it as unknown.
-    if (key == SDLK_UNKNOWN || key_from_name(trimmed(key_name(key))) != key)
-        throw LineProblem("unknown key '" + std::string(name) + "'");
+    // file being written again: refuse it as unknown. (A name that is the key's own, in any case,
+    // reads back alike: key_from_name does not tell cases apart.)
+    const auto reads_back = [&] {
+        const std::string written = key_name(key);
+        return same_letters(trimmed(written), name) || key_from_name(trimmed(written)) == key;
+    };
+    if (key == SDLK_UNKNOWN || !reads_back()) {
+        return reason(explain, [&] { return "unknown key '" + quoted_text(name) + "'"; });
+    }
     const std::string_view purpose = hotkey_purpose(key);
     if (!purpose.empty()) {
-        throw LineProblem(std::string(name) + " is the window's key for " + std::string(purpose));
+        return reason(explain, [&] { return std::string(name) + " is the window's key for " + std::string(purpose); });
     }
-    return key;
+    return {};
 }
 
-std::vector<SDL_Keycode> key_list(std::string_view text)
+void read_key_list(std::string_view text, ButtonLine& line, bool explain)
 {
-    std::vector<SDL_Keycode> keys;
-    if (trimmed(text).empty()) return keys;
+    if (trimmed(text).empty()) return;
     while (true) {
         const auto comma = text.find(',');
-        const SDL_Keycode key = usable_key(trimmed(text.substr(0, comma)));
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
-        if (comma == std::string_view::npos) return keys;
+        SDL_Keycode key = SDLK_UNKNOWN;
+        line.problem = key_problem(trimmed(text.substr(0, comma)), key, explain);
+        if (!line.problem.empty()) return;
+        if (std::find(line.keys.begin(), line.keys.end(), key) == line.keys.end()) line.keys.push_back(key);
+        if (comma == std::string_view::npos) return;
         text.remove_prefix(comma + 1);
     }
 }
 
-struct ButtonLine {
-    int button;
-    std::vector<SDL_Keycode> keys;
-};
-
-ButtonLine read_button_line(std::string_view line)
+ButtonLine read_button_line(std::string_view text, bool explain)
 {
-    const auto equals = line.find('=');
-    if (equals == std::string_view::npos) throw LineProblem("expected BUTTON = KEY, KEY ...");
-    const std::string_view name = trimmed(line.substr(0, equals));
-    if (name.empty()) throw LineProblem("no button before '='");
-    return {known_button(name), key_list(line.substr(equals + 1))};
+    ButtonLine line;
+    const auto equals = text.find('=');
+    if (equals == std::string_view::npos) {
+        line.problem = reason(explain, [] { return "expected BUTTON = KEY, KEY ..."; });
+        return line;
+    }
+    const std::string_view name = trimmed(text.substr(0, equals));
+    if (name.empty()) {
+        line.problem = reason(explain, [] { return "no button before '='"; });
+        return line;
+    }
+    const int button = button_index(name);
+    if (button < 0) {
+        line.problem = reason(explain, [&] {
+            return "unknown button '" + quoted_text(name) + "' (the buttons: " + all_button_names() + ")";
+        });
+        return line;
+    }
+    line.button = button;
+    read_key_list(text.substr(equals + 1), line, explain);
+    return line;
+}
+
+std::string ascii_lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// SDL's key for each scancode's name, by the name in lower case (the first scancode of a name,
+// as SDL finds it): what SDL_GetKeyFromName answers for any name of two characters or more.
+// Made once from SDL itself, it saves comparing a name with some 500 others.
+const std::unordered_map<std::string, SDL_Keycode>& scancode_name_table()
+{
+    static const auto table = [] {
+        std::unordered_map<std::string, SDL_Keycode> names;
+        for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+            const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+            if (name[0] == '\0' || name[1] == '\0') continue;
+            names.emplace(ascii_lower(name), SDL_GetKeyFromName(name));
+        }
+        return names;
+    }();
+    return table;
 }
 
 bool is_comment_or_blank(std::string_view line) { return line.empty() || line.front() == '#' || line.front() == ';'; }
@@ -117,7 +167,7 @@ KeyConfig default_key_config()
     }}};
 }
 
-KeyConfigReading parse_key_config(std::string_view text)
+KeyConfigReading parse_key_config(std::string_view text, std::size_t most_problems)
 {
     KeyConfigReading reading{default_key_config(), {}};
     std::array<int, handheld_button_count> set_on_line{};
@@ -126,17 +176,21 @@ KeyConfigReading parse_key_config(std::string_view text)
         const std::string_view line = trimmed(text.substr(0, newline));
         text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
         if (is_comment_or_blank(line)) continue;
-        try {
-            ButtonLine button_line = read_button_line(line);
-            const int earlier = set_on_line[button_line.button];
-            if (earlier != 0) {
-                throw LineProblem(std::string(handheld_buttons()[button_line.button].name) + " is already set on line " +
-                                  std::to_string(earlier));
-            }
+        const bool explain = reading.problems.size() < most_problems;
+        ButtonLine button_line = read_button_line(line, explain);
+        if (button_line.problem.empty() && set_on_line[button_line.button] != 0) {
+            button_line.problem = reason(explain, [&] {
+                return std::string(handheld_buttons()[button_line.button].name) + " is already set on line " +
+                       std::to_string(set_on_line[button_line.button]);
+            });
+        }
+        if (button_line.problem.empty()) {
             set_on_line[button_line.button] = number;
             reading.config.keys[button_line.button] = std::move(button_line.keys);
-        } catch (const LineProblem& problem) {
-            reading.problems.push_back({number, problem.what()});
+        } else if (explain) {
+            reading.problems.push_back({number, std::move(button_line.problem)});
+        } else {
+            ++reading.problems_left_out;
         }
     }
     return reading;
@@ -164,31 +218,65 @@ SDL_Keycode key_from_name(std::string_view name)
 {
     if (same_letters(name, "Comma")) return SDLK_COMMA;
     if (same_letters(name, "Keypad Comma")) return SDLK_KP_COMMA;
-    return SDL_GetKeyFromName(std::string(name).c_str());
+    name = name.substr(0, name.find('\0'));  // SDL reads the name as a C string
+    // One character (or what starts as UTF-8) SDL reads at once; a longer name it compares with
+    // every scancode's name, which the table does in one look-up.
+    if (name.size() <= 1 || static_cast<unsigned char>(name.front()) >= 0xC0) {
+        return SDL_GetKeyFromName(std::string(name).c_str());
+    }
+    const auto& table = scancode_name_table();
+    const auto found = table.find(ascii_lower(name));
+    return found == table.end() ? SDLK_UNKNOWN : found->second;
 }
+
+namespace {
+
+// The first run's file. Anything already at the name (a link to nothing, too) is left alone.
+void write_default_file(const std::filesystem::path& folder, const std::filesystem::path& file,
+                        std::ostream& messages)
+{
+    if (const std::error_code error = make_folder(folder)) {
+        messages << "cannot make the config folder " << folder.string() << ": " << error.message()
+                 << "; playing with the default keys\n";
+        return;
+    }
+    try {
+        NewFile written(file);
+        written.write(write_key_config(default_key_config()));
+        written.keep();
+    } catch (const std::system_error& error) {
+        messages << "cannot write " << file.string() << ": " << error.code().message()
+                 << "; playing with the default keys\n";
+    }
+}
+
+bool is_dangling_link(const std::filesystem::path& file)
+{
+    std::error_code error;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(file, error));
+}
+
+}  // namespace
 
 KeyConfig load_key_config(const std::filesystem::path& folder, std::ostream& messages)
 {
     const auto file = folder / key_config_file_name;
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        std::filesystem::create_directories(folder, error);
-        std::ofstream out(file, std::ios::binary);
-        out << write_key_config(default_key_config());
-        out.close();
-        if (!out) messages << "cannot write " << file.string() << "; playing with the default keys\n";
+    const FileText text = read_regular_file(file, max_key_config_bytes);
+    if (text.failure == ReadFailure::missing && !is_dangling_link(file)) {
+        write_default_file(folder, file, messages);
         return default_key_config();
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in || std::filesystem::is_directory(file, error)) {
-        messages << "cannot read " << file.string() << "; playing with the default keys\n";
+    if (!text.ok()) {
+        const std::string reason = text.failure == ReadFailure::missing ? "it is a link to nothing" : text.reason;
+        messages << "cannot read " << file.string() << ": " << reason << "; playing with the default keys\n";
         return default_key_config();
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    KeyConfigReading reading = parse_key_config(text.str());
+    KeyConfigReading reading = parse_key_config(text.text);
     for (const auto& problem : reading.problems) {
         messages << file.string() << ':' << problem.line << ": " << problem.what << "; line ignored\n";
+    }
+    if (reading.problems_left_out > 0) {
+        messages << file.string() << ": " << reading.problems_left_out << " more lines with mistakes, ignored\n";
     }
     return std::move(reading.config);
 }

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -41,13 +42,19 @@ struct KeyConfigProblem {
     friend bool operator==(const KeyConfigProblem&, const KeyConfigProblem&) = default;
 };
 
+// The problems a file reports; those past them are counted, not kept, so a file of bad lines
+// says a handful and how many more.
+inline constexpr std::size_t max_reported_problems = 5;
+
 struct KeyConfigReading {
     KeyConfig config;
-    std::vector<KeyConfigProblem> problems;
+    std::vector<KeyConfigProblem> problems;  // the first ones
+    int problems_left_out = 0;               // the others
 };
 
-// The defaults with every good line of `text` applied.
-KeyConfigReading parse_key_config(std::string_view text);
+// The defaults with every good line of `text` applied; the first `most_problems` problems kept.
+// Offending text in the problems is quoted with quoted_text (short, control characters escaped).
+KeyConfigReading parse_key_config(std::string_view text, std::size_t most_problems = max_reported_problems);
 
 // The whole file with comments: what parse_key_config reads back as `config`.
 std::string write_key_config(const KeyConfig& config);
@@ -59,8 +66,14 @@ SDL_Keycode key_from_name(std::string_view name);
 
 inline constexpr const char* key_config_file_name = "keys.ini";
 
-// FOLDER/keys.ini, written with the defaults first when missing. Problems go to `messages` as
-// "FILE:LINE: what"; a file that cannot be read or written leaves the defaults and says why.
+// Sixteen lines of keys fit in a kilobyte; a larger file is no keys.ini.
+inline constexpr std::size_t max_key_config_bytes = 1024 * 1024;
+
+// FOLDER/keys.ini, written with the defaults first when nothing has the name (it is created
+// exclusively: never through a link, never over a file). Read only when it is a regular file of
+// at most max_key_config_bytes (a FIFO is never waited on). Problems go to `messages` as
+// "FILE:LINE: what", at most max_reported_problems, then how many more; a file that cannot be
+// read or written leaves the defaults and says why.
 KeyConfig load_key_config(const std::filesystem::path& folder, std::ostream& messages);
 
 }  // namespace platform

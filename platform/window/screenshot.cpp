@@ -60,10 +60,8 @@ std::filesystem::path save_screenshot(const std::filesystem::path& folder, const
     localtime_r(&when, &local_time);
     const auto file = claim_screenshot_file(folder, screenshot_stem(local_time));
     try {
-        write_canvas_png(file, handheld, scratch);
+        write_canvas_png(file, handheld, scratch);  // removes what it could not write whole
     } catch (const PngError& error) {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
         throw HostError(error.what());
     }
     return file;

@@ -1,16 +1,35 @@
-// Collecting the passes' samples and writing them with the input script writer.
+// Collecting the passes' samples and writing them with the input script writer, through a temp
+// file beside the target that replaces it only once the whole script is written.
 #include "window/session_recorder.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <unistd.h>
+
+#include <system_error>
 
 #include "3ds.h"
 #include "host/host_error.hpp"
 
 namespace platform {
+namespace {
 
-SessionRecorder::SessionRecorder(std::filesystem::path file, std::uint64_t seed) : file_(std::move(file))
+std::unique_ptr<NewFile> new_temp_file(const std::filesystem::path& file)
+{
+    try {
+        return std::make_unique<NewFile>(recording_temp_file(file));
+    } catch (const std::system_error& error) {
+        throw HostError("cannot write the recording " + file.string() + ": " + error.code().message());
+    }
+}
+
+}  // namespace
+
+std::filesystem::path recording_temp_file(const std::filesystem::path& file)
+{
+    return file.string() + '.' + std::to_string(::getpid()) + ".part";
+}
+
+SessionRecorder::SessionRecorder(std::filesystem::path file, std::uint64_t seed)
+    : file_(std::move(file)), temp_(new_temp_file(file_))
 {
     script_.seed = seed;
 }
@@ -25,13 +44,18 @@ void SessionRecorder::sampled(const InputSample& sample)
     script_.frames.back() = frame;
 }
 
-void SessionRecorder::save() const
+void SessionRecorder::save()
 {
-    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
-    out << "# TESSERAVOLTIX session: replay with --input (add --headless --dump DIR for its frames)\n";
-    out << write_input_script(script_);
-    out.close();
-    if (!out) throw HostError("cannot write the recording " + file_.string() + ": " + std::strerror(errno));
+    if (!temp_) throw HostError("the recording " + file_.string() + " is already saved");
+    try {
+        temp_->write("# TESSERAVOLTIX session: replay with --input (add --headless --dump DIR for its frames)\n");
+        temp_->write(write_input_script(script_));
+        temp_->keep_as(file_);
+        temp_.reset();
+    } catch (const std::system_error& error) {
+        temp_.reset();  // removed: the target keeps what it held
+        throw HostError("cannot write the recording " + file_.string() + ": " + error.code().message());
+    }
 }
 
 }  // namespace platform

@@ -2,9 +2,9 @@
 #include "window/user_folders.hpp"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "system/regular_file.hpp"
 
 namespace platform {
 namespace {
@@ -53,12 +53,13 @@ std::optional<std::string> user_dirs_value(std::string_view text, std::string_vi
     return value;
 }
 
+// user-dirs.dirs is a few lines; like every file the player controls it is read only when it is
+// a regular file (a FIFO there would stop start-up for good), and else counts as empty.
+constexpr std::size_t max_user_dirs_bytes = 64 * 1024;
+
 std::string file_text(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    return text.str();
+    return read_regular_file(file, max_user_dirs_bytes).text;
 }
 
 std::optional<std::filesystem::path> pictures_folder(const FolderEnvironment& environment)

@@ -38,6 +38,7 @@ WindowHost::SdlVideo::SdlVideo()
     // a class the player set stays.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", desktop_entry_id, 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktop_entry_id, 0);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // StopSignals has them
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplayError(SDL_GetError());
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     if (!shows_nothing(driver) || named_in_environment(driver)) return;
@@ -77,6 +78,7 @@ WindowHost::~WindowHost()
 
 bool WindowHost::keep_running()
 {
+    if (stop_signals_.received()) closed_ = true;
     if (closed_ || failure() || !plan_.start_next_pass()) return false;
     wait_for_next_pass();
     handle_pending_events();
@@ -125,8 +127,12 @@ void WindowHost::handle_pending_events()
 
 void WindowHost::wait_while_stopped()
 {
+    constexpr int signal_check_milliseconds = 100;
     SDL_Event event;
-    while (stopped() && !closed_ && SDL_WaitEvent(&event)) handle(event);
+    while (stopped() && !closed_) {
+        if (SDL_WaitEventTimeout(&event, signal_check_milliseconds)) handle(event);
+        if (stop_signals_.received()) closed_ = true;
+    }
     // The wait leaves SDL's end-of-poll marker queued; events pushed after it would wait a pass.
     SDL_FlushEvent(SDL_POLLSENTINEL);
     pacer_.restart();  // no hurrying to make up for the time stopped

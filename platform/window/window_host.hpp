@@ -22,6 +22,7 @@
 #include "host/run_plan.hpp"
 #include "window/screen_layout.hpp"
 #include "window/session_recorder.hpp"
+#include "window/stop_signals.hpp"
 #include "window/window_input.hpp"
 #include "window/window_overlay.hpp"
 #include "window/window_view.hpp"
@@ -59,7 +60,7 @@ public:
     WindowHost& operator=(const WindowHost&) = delete;
 
     // Paces the pass, then handles the window's events. While the window is minimised or the game
-    // is paused it waits; closing the window ends the run.
+    // is paused it waits; closing the window (or SIGHUP, SIGTERM, SIGINT) ends the run.
     bool keep_running() override;
     InputSample sample_input() override;
     void present(const Canvas& top, const Canvas& bottom) override;
@@ -99,6 +100,7 @@ private:
     bool stopped() const { return minimised_ || paused(); }
 
     std::ostream& messages_;
+    StopSignals stop_signals_;
     SdlVideo video_;
     WindowView view_;
     KeyConfig keys_;

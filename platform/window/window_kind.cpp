@@ -1,7 +1,10 @@
 // From the command line to the window's settings, and the window's part of --help.
 #include "window/window_kind.hpp"
 
+#include "system/new_file.hpp"
 #include "window/key_guide.hpp"
+#include "window/message_window.hpp"
+#include "window/session_recorder.hpp"
 #include "window/user_folders.hpp"
 #include "window/window_host.hpp"
 
@@ -38,7 +41,9 @@ std::string window_help()
            "\nScreenshots (F12): $XDG_PICTURES_DIR/tesseravoltix, or $XDG_DATA_HOME/tesseravoltix/screenshots.\n";
 }
 
-constexpr WindowKind the_window{open_window, window_help};
+void try_record_file(const std::filesystem::path& file) { const NewFile probe(recording_temp_file(file)); }
+
+constexpr WindowKind the_window{open_window, window_help, try_record_file, show_message_window};
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Input scripts: what good lines mean, how bad lines are named, and writing scripts back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "3ds.h"
 #include "host/input_script.hpp"
 #include "scratch_folder.hpp"
@@ -147,6 +149,29 @@ TEST(InputScript, ReadingNamesTheFile)
     }
     EXPECT_THROW(platform::read_input_script(folder.path() / "absent.txt"), platform::ScriptError);
     EXPECT_THROW(platform::read_input_script(folder.path()), platform::ScriptError);
+}
+
+// "-" and /dev/stdin read standard input, whatever it is (here a pipe, which a file name would
+// never be read from).
+TEST(InputScript, StandardInputIsReadByName)
+{
+    for (const char* name : {"-", "/dev/stdin"}) {
+        SCOPED_TRACE(name);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const std::string text = "seed 5\nA\n2* B\n";
+        ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fds[1]);
+        const int saved_stdin = dup(STDIN_FILENO);
+        dup2(fds[0], STDIN_FILENO);
+        close(fds[0]);
+        const auto script = platform::read_input_script(name);
+        dup2(saved_stdin, STDIN_FILENO);
+        close(saved_stdin);
+        EXPECT_EQ(script.seed, 5u);
+        const std::vector<platform::InputSample> frames{{KEY_A, 0, 0}, {KEY_B, 0, 0}, {KEY_B, 0, 0}};
+        EXPECT_EQ(script.frames, frames);
+    }
 }
 
 }  // namespace

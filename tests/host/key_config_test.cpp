@@ -2,8 +2,15 @@
 // key names, and the file written on the first run.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "system/quoted_text.hpp"
 #include "window/key_config.hpp"
 #include "scratch_folder.hpp"
 
@@ -49,7 +56,8 @@ TEST(KeyConfig, BadLinesAreNamedAndLeaveTheirButtonsAtTheDefaults)
         "A = Space\n"              // 6: A again
         "UP = W,, S\n"             // 7: an empty name
         "= Q\n"                    // 8: no button
-        "[keys]\n");               // 9: not a button line
+        "[keys]\n",                // 9: not a button line
+        100);
     const std::vector<KeyConfigProblem> expected{
         {2, "expected BUTTON = KEY, KEY ..."},
         {3, "unknown button 'Z' (the buttons: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT)"},
@@ -114,6 +122,74 @@ TEST(KeyConfig, TheFirstRunWritesTheDefaultsAndLaterRunsReportBadLines)
     EXPECT_EQ(config.keys[a], std::vector<SDL_Keycode>{SDLK_SPACE});
     EXPECT_EQ(config.keys[b], std::vector<SDL_Keycode>{SDLK_b});
     EXPECT_EQ(messages.str(), file.string() + ":2: unknown key 'Nothing'; line ignored\n");
+}
+
+TEST(KeyConfig, ABadFileSaysAHandfulOfProblemsQuotedShortAndHarmless)
+{
+    std::string text = "A = \x1b[2J" + std::string(200, 'x') + "\n";  // an escape sequence, a long name
+    for (int line = 2; line <= 1000; ++line) text += "nonsense\n";
+    const auto reading = platform::parse_key_config(text);
+    ASSERT_EQ(reading.problems.size(), platform::max_reported_problems);
+    EXPECT_EQ(reading.problems_left_out, 1000 - static_cast<int>(platform::max_reported_problems));
+    EXPECT_EQ(reading.problems[0].what, "unknown key '\\x1b[2J" + std::string(76, 'x') + "...'");
+    EXPECT_EQ(reading.problems[1].line, 2);
+
+    ScratchFolder scratch;
+    scratch.write("keys.ini", text);
+    std::ostringstream messages;
+    platform::load_key_config(scratch.path(), messages);
+    const std::string said = messages.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 6) << said;
+    EXPECT_NE(said.find("keys.ini: 995 more lines with mistakes, ignored\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << "no escape reaches the terminal";
+}
+
+// Anything but a regular file of a sane size is never read (a FIFO would wait for ever), and
+// nothing is written through or over it.
+TEST(KeyConfig, OnlyARegularFileIsReadAndNothingIsWrittenThroughALink)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& file)> make;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"a FIFO", [](const auto& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, "is a FIFO, not a regular file"},
+        {"a link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         "is a device, not a regular file"},
+        {"a link to nothing", [](const auto& file) { std::filesystem::create_symlink(file.parent_path() / "target", file); },
+         "it is a link to nothing"},
+        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); }, "is a folder, not a regular file"},
+        {"2 MiB", [](const auto& file) { std::ofstream{file}; std::filesystem::resize_file(file, 2 << 20); },
+         "is larger than 1 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder scratch;
+        const auto file = scratch.path() / "keys.ini";
+        c.make(file);
+        std::ostringstream messages;
+        EXPECT_EQ(platform::load_key_config(scratch.path(), messages), platform::default_key_config());
+        EXPECT_EQ(messages.str(), "cannot read " + file.string() + ": " + c.message + "; playing with the default keys\n");
+        EXPECT_FALSE(std::filesystem::exists(scratch.path() / "target")) << "the link's target was made";
+    }
+}
+
+// key_from_name answers from a table made once; it must be SDL's answer for any name.
+TEST(KeyConfig, KeyFromNameIsSdlsAnswerForEveryName)
+{
+    std::vector<std::string> names{"", "a", "Z", "\xc3\xa4", "\xe2\x82\xac", "\xc3", "\xc3\xa4x", "\x80" "ab", "no such key",
+                                   "Keypad", "F13 ", "left shift", "LEFT SHIFT", std::string("Return\0x", 8)};
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+        names.push_back(name);
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    for (const auto& name : names) {
+        if (name == "Comma" || name == "COMMA" || name == "Keypad Comma" || name == "KEYPAD COMMA") continue;
+        EXPECT_EQ(platform::key_from_name(name), SDL_GetKeyFromName(name.c_str())) << "'" << platform::quoted_text(name) << "'";
+    }
 }
 
 }  // namespace

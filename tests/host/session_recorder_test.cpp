@@ -32,12 +32,32 @@ TEST(SessionRecorder, EachPassIsTheFrameTheGameSampledInIt)
     EXPECT_EQ(script.frames, frames);
 }
 
-TEST(SessionRecorder, AFileThatCannotBeWrittenIsAnError)
+TEST(SessionRecorder, AFileThatCannotBeWrittenIsAnErrorAtOnce)
 {
     ScratchFolder scratch;
-    platform::SessionRecorder recorder(scratch.path() / "no-such-folder" / "session.txt", 1);
-    recorder.start_pass();
-    EXPECT_THROW(recorder.save(), platform::HostError);
+    EXPECT_THROW(platform::SessionRecorder(scratch.path() / "no-such-folder" / "session.txt", 1), platform::HostError);
+}
+
+// The file keeps what it held until the recording is written whole, in one rename.
+TEST(SessionRecorder, TheScriptGoesThroughATempFileBesideTheTarget)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.path() / "session.txt";
+    scratch.write("session.txt", "earlier session\n");
+    {
+        platform::SessionRecorder recorder(file, 7);
+        EXPECT_TRUE(std::filesystem::is_regular_file(platform::recording_temp_file(file)));
+        recorder.start_pass();
+        EXPECT_EQ(scratch.read("session.txt"), "earlier session\n");
+        recorder.save();
+        EXPECT_THROW(recorder.save(), platform::HostError) << "saved once";
+    }
+    EXPECT_EQ(platform::read_input_script(file).frames.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(platform::recording_temp_file(file)));
+    {
+        platform::SessionRecorder unsaved(file, 7);
+    }
+    EXPECT_FALSE(std::filesystem::exists(platform::recording_temp_file(file))) << "a recorder not saved leaves nothing";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Start-up around a stand-in game: exit statuses, what the game finds running, and shut-down.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -175,6 +178,42 @@ TEST_F(StartUpTest, AFrameThatCannotBeWrittenFailsTheRun)
     err.str("");
     EXPECT_EQ(start({"--headless", "--frames", "1", "--dump", (scratch.path() / "file").string()}), 1);
     EXPECT_NE(err.str().find("cannot make the dump folder"), std::string::npos) << err.str();
+}
+
+// A file size limit for the process (RLIMIT_FSIZE) stands in for a full disk: writes past it fail.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+        const rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(StartUpTest, AFrameCutShortByAFullDiskIsRemovedNotLeftEmpty)
+{
+    const auto dumps = scratch.path() / "dumps";
+    int status = 0;
+    {
+        const FullDisk full(1000);  // a frame's PNG is larger
+        status = start({"--headless", "--frames", "3", "--dump", dumps.string()});
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.str().find("cannot write the frame " + (dumps / "frame-000001.png").string()), std::string::npos) << err.str();
+    EXPECT_TRUE(std::filesystem::is_empty(dumps)) << "a cut frame was left behind";
 }
 
 TEST_F(StartUpTest, DefaultSdFolderIsMadeInTheDataHome)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -400,6 +401,29 @@ TEST_F(WindowHostTest, TheRecordingHoldsEachPassAndTheSeed)
     const std::vector<platform::InputSample> frames{{}, {KEY_X | KEY_TOUCH, 0, 0}, {}};
     EXPECT_EQ(script.frames, frames);
     EXPECT_NE(messages.str().find("recorded 3 frames in " + file.string()), std::string::npos) << messages.str();
+}
+
+// A hang-up (the terminal closed) or SIGTERM ends the run as closing the window does: the
+// recording is written, and its temp file goes.
+TEST_F(WindowHostTest, AHangUpEndsTheRunAndTheRecordingIsKept)
+{
+    for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        ScratchFolder scratch;
+        std::ostringstream messages;
+        const auto file = scratch.path() / "session.txt";
+        {
+            WindowHost host({.fps = 0, .record_file = file, .record_seed = 99, .messages = &messages});
+            ASSERT_TRUE(host.keep_running());
+            host.sample_input();
+            ASSERT_TRUE(host.keep_running());
+            std::raise(signal);
+            EXPECT_FALSE(host.keep_running());
+            host.save_recording();
+        }
+        EXPECT_EQ(platform::read_input_script(file).frames.size(), 2u);
+        EXPECT_FALSE(std::filesystem::exists(platform::recording_temp_file(file)));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Start-up with the window's options: problems with them stop the run before the game starts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "environment_change.hpp"
 #include "host/start_up.hpp"
 #include "scratch_folder.hpp"
+#include "window/session_recorder.hpp"
 #include "window/window_kind.hpp"
 
 namespace {
@@ -60,6 +62,44 @@ TEST(WindowStartUp, HelpListsTheWindowsKeys)
     EXPECT_EQ(platform::start_handheld(arguments, counting_game, "1", out, err, &platform::window_kind()), 0);
     EXPECT_NE(out.str().find("Window keys"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("Screenshots (F12)"), std::string::npos) << out.str();
+}
+
+// The SD folder is the game's: a recording there (over the progress file, say) is refused before
+// anything is touched, and so is a place the recording's temp file cannot be made in.
+TEST(WindowStartUp, ARecordingIntoTheSdFolderOrThroughALinkIsRefused)
+{
+    ScratchFolder scratch;
+    const auto card = scratch.path() / "card";
+    std::filesystem::create_directories(card);
+    scratch.write("card/TESSERAVOLTIX_2DS.sav", "progress");
+    std::filesystem::create_symlink(card, scratch.path() / "card-link");
+    scratch.write("target", "kept");
+    const std::string session = (scratch.path() / "session.txt").string();
+    std::filesystem::create_symlink(scratch.path() / "target", platform::recording_temp_file(session));
+    struct Case {
+        std::string record;
+        std::string why;
+    };
+    const Case cases[] = {
+        {(card / "TESSERAVOLTIX_2DS.sav").string(), "it is in the SD folder"},
+        {(scratch.path() / "card-link" / "TESSERAVOLTIX_2DS.sav").string(), "it is in the SD folder"},
+        {(card / "sub" / "session.txt").string(), "it is in the SD folder"},
+        {card.string(), "it is in the SD folder"},
+        {scratch.path().string(), "it is a folder"},
+        {session, "File exists"},
+    };
+    for (const auto& [record, why] : cases) {
+        const std::string card_name = card.string();
+        const std::vector<const char*> arguments{"--sdmc", card_name.c_str(), "--record", record.c_str()};
+        std::ostringstream out;
+        std::ostringstream err;
+        calls = 0;
+        EXPECT_EQ(platform::start_handheld(arguments, counting_game, "1", out, err, &platform::window_kind()), platform::exit_usage) << record;
+        EXPECT_EQ(calls, 0);
+        EXPECT_NE(err.str().find("cannot write the recording " + record + ": " + why), std::string::npos) << err.str();
+    }
+    EXPECT_EQ(scratch.read("card/TESSERAVOLTIX_2DS.sav"), "progress");
+    EXPECT_EQ(scratch.read("target"), "kept");
 }
 
 }  // namespace

@@ -7,16 +7,20 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.hpp"
 #include "game_harness.hpp"
 #include "solving_script.hpp"
 #include "scratch_folder.hpp"
+#include "virtual_display.hpp"
 
 namespace {
 
@@ -32,6 +36,7 @@ struct Place {
     fs::path card = root / "card";
     fs::path save_file = card / save_name;
     fs::path solve_script = root / "solve.txt";
+    mutable std::unique_ptr<testing_support::ChildProcess> other_game;  // a game already playing on the card
 
     void write(const fs::path& file, const std::string& text) const { std::ofstream(file, std::ios::binary) << text; }
 };
@@ -68,6 +73,11 @@ struct BadInput {
     std::function<Bytes(const Bytes&)> progress_after;
     // Further checks of the place after the run, if any.
     std::function<void(const Place&)> check_after = {};
+    // The run is a window (on a virtual display; skipped without Xvfb), its environment has these
+    // ({root} and the like stand for paths), and xdotool types these keys into it once it shows.
+    bool window = false;
+    std::vector<std::string> environment{};
+    std::vector<std::string> keys_typed{};
 };
 
 const std::vector<std::string> solve_on_card{"--headless", "--input", "{solve}", "--sdmc", "{card}"};
@@ -75,6 +85,38 @@ const std::vector<std::string> solve_on_card{"--headless", "--input", "{solve}",
 void with_progress(const Place& place, std::size_t size)
 {
     testing_support::write_bytes(place.save_file, odd_progress(size));
+}
+
+// A FIFO at that name under the place's root: reading it would wait for a writer for ever.
+std::function<void(const Place&)> fifo_at(const std::string& name)
+{
+    return [name](const Place& place) {
+        fs::remove(place.root / name);
+        ASSERT_EQ(mkfifo((place.root / name).c_str(), 0644), 0);
+    };
+}
+
+// A config folder with a keys.ini of defaults, then what the case puts there.
+std::function<void(const Place&)> with_config(std::function<void(const Place&)> then)
+{
+    return [then](const Place& place) {
+        fs::create_directories(place.root / "config");
+        place.write(place.root / "config" / "keys.ini", "# the default keys\n");
+        then(place);
+    };
+}
+
+// A game playing on the card until the case ends, its pid in the lock file once it holds it.
+void another_game_on_the_card(const Place& place)
+{
+    place.other_game = std::make_unique<testing_support::ChildProcess>(std::vector<std::string>{
+        TESSERAVOLTIX_PROGRAM, "--headless", "--no-draw", "--frames", "1000000000", "--sdmc", place.card.string()});
+    const auto lock_file = place.card / "TESSERAVOLTIX_2DS.lock";
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (fs::exists(lock_file) && fs::file_size(lock_file) > 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FAIL() << "the first game never took the card";
 }
 
 // The progress file's leftovers and stand-ins: FIFOs, read-only files, links, temporary files.
@@ -180,6 +222,7 @@ std::vector<BadInput> bad_inputs()
         return [size](const Place& place) { with_progress(place, size); };
     };
     const auto nothing = [](const Place&) {};
+    const std::vector<std::string> window_run{"--frames", "3", "--sdmc", "{card}", "--config-dir", "{root}/config"};
     return {
         {"UnknownOption", {"--headless", "--frames", "3", "--sdmc", "{card}", "--turbo"}, nothing, 2,
          "unknown option '--turbo'", {}},
@@ -197,7 +240,18 @@ std::vector<BadInput> bad_inputs()
         {"ScriptUnreadable", {"--headless", "--input", "/proc/self/mem", "--sdmc", "{card}"}, nothing, 2,
          "/proc/self/mem: cannot read the input script", {}},
         {"ScriptEndless", {"--headless", "--input", "/dev/zero", "--sdmc", "{card}"}, nothing, 2,
-         "/dev/zero: the input script is larger than 256 MiB", {}},
+         "/dev/zero: is a device, not a regular file", {}},
+        {"ScriptTooLarge", bad_script,
+         [](const Place& place) {
+             std::ofstream{place.root / "bad.txt"};
+             fs::resize_file(place.root / "bad.txt", 257 << 20);  // sparse: nothing is written
+         },
+         2, "bad.txt: the input script is larger than 256 MiB", {}},
+        {"ScriptIsAFifo", bad_script, fifo_at("bad.txt"), 2, "bad.txt: is a FIFO, not a regular file", {}},
+        // Offending text is quoted short, and no escape sequence reaches the terminal.
+        {"ScriptEscapeSequence", bad_script, script("\x1b]0;owned\x07\n"), 2, "bad.txt:1: unknown key '\\x1b]0;owned\\x07'", {}},
+        {"ScriptTenMegabyteKey", bad_script, script(std::string(10'000'000, 'k')), 2,
+         "bad.txt:1: unknown key '" + std::string(80, 'k') + "...' (keys:", {}},
         {"ScriptUnknownKey", bad_script, script("A\n\n2* JUMP\n"), 2, "bad.txt:3: unknown key 'JUMP'", {}},
         {"ScriptTouchOffTheRight", bad_script, script("320,10\n"), 2, "bad.txt:1: the touch 320,10 is outside", {}},
         {"ScriptTouchOffTheBottom", bad_script, script("# taps\n10,240\n"), 2, "bad.txt:2: the touch 10,240 is outside", {}},
@@ -224,6 +278,35 @@ std::vector<BadInput> bad_inputs()
         {"ProgressFile162BytesOfOddFlags", solve_on_card, progress_file(162), 0, "", saved_after_solving},
         {"ProgressFile163Bytes", solve_on_card, progress_file(163), 0, "", saved_after_solving},
         {"ProgressFile100000Bytes", solve_on_card, progress_file(100000), 0, "", saved_after_solving},
+        // One game per SD folder: the second says who has it and goes, touching nothing.
+        {"TwoGamesOnOneCard", {"--headless", "--frames", "3", "--sdmc", "{card}"}, another_game_on_the_card, 2,
+         "the SD folder {card} is in use by another TESSERAVOLTIX (pid ", {}},
+        // The window says it in a window of its own too, until a key is pressed.
+        {"TwoGamesOnOneCardInTheWindow", {"--sdmc", "{card}", "--config-dir", "{root}/config"}, another_game_on_the_card, 2,
+         "the SD folder {card} is in use by another TESSERAVOLTIX (pid ", {}, {}, true, {}, {"Return"}},
+        // The window's files: never waited on, never written through; F12 into a folder that
+        // cannot be made says so and the game plays on (Escape then quits).
+        {"KeysIniIsAFifo", window_run, with_config(fifo_at("config/keys.ini")), 0,
+         "config/keys.ini: is a FIFO, not a regular file; playing with the default keys", {}, {}, true},
+        {"PadMappingsAreFifos", window_run,
+         with_config([](const Place& place) {
+             fifo_at("config/gamecontrollerdb.txt")(place);
+             fifo_at("pads.txt")(place);
+         }),
+         0, "gamecontrollerdb.txt: is a FIFO, not a regular file", {}, {}, true, {"SDL_GAMECONTROLLERCONFIG_FILE={root}/pads.txt"}},
+        {"KeysIniLinksToNothing", window_run,
+         with_config([](const Place& place) {
+             fs::remove(place.root / "config" / "keys.ini");
+             fs::create_symlink(place.root / "nowhere" / "keys.ini", place.root / "config" / "keys.ini");
+         }),
+         0, "config/keys.ini: it is a link to nothing; playing with the default keys", {}, {}, true},
+        {"ScreenshotIntoALinkLoop", {"--sdmc", "{card}", "--config-dir", "{root}/config"},
+         with_config([](const Place& place) {
+             fs::create_symlink(place.root / "loop-a", place.root / "loop-b");
+             fs::create_symlink(place.root / "loop-b", place.root / "loop-a");
+         }),
+         0, "no screenshot: cannot make the screenshot folder", {}, {}, true, {"XDG_PICTURES_DIR={root}/loop-a/pictures"},
+         {"F12", "Escape"}},
     };
 }
 
@@ -244,51 +327,103 @@ std::string with_place(std::string argument, const Place& place)
     return argument;
 }
 
-// Everything under a folder, with file contents, to see that a case left it alone.
+// Everything under a folder, with what each entry is (links and FIFOs too) and file contents, to
+// see that a case left it alone.
 std::vector<std::string> listing(const fs::path& folder)
 {
     std::vector<std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const auto bytes = entry.is_regular_file() ? testing_support::read_bytes(entry.path()) : Bytes{};
-        entries.push_back(entry.path().string() + " " + std::string(bytes.begin(), bytes.end()));
+        const auto type = entry.symlink_status().type();
+        std::string what = std::to_string(static_cast<int>(type));
+        if (type == fs::file_type::symlink) what.append(" -> ").append(fs::read_symlink(entry.path()).string());
+        if (type == fs::file_type::regular && entry.file_size() > (1 << 20)) what.append(" of ").append(std::to_string(entry.file_size()));
+        else if (type == fs::file_type::regular) {
+            const auto bytes = testing_support::read_bytes(entry.path());
+            what.append(" ").append(bytes.begin(), bytes.end());
+        }
+        entries.push_back(entry.path().string() + " " + what);
     }
     std::sort(entries.begin(), entries.end());
     return entries;
 }
 
+// Waits for the end of a run; one still running after a minute hangs, and is killed.
+testing_support::ProcessEnd end_of(testing_support::ChildProcess& run)
+{
+    for (int waited = 0; waited < 600 && run.running(); ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (run.running()) run.kill(SIGKILL);
+    return run.wait();
+}
+
+// Types the keys into the run's window once it shows.
+void type_keys(const std::vector<std::string>& keys, const std::vector<std::string>& environment)
+{
+    if (keys.empty()) return;
+    const auto x_tool = [&](std::vector<std::string> command) {
+        command.insert(command.begin(), {"/usr/bin/env", "timeout", "30", "xdotool"});
+        return testing_support::run_process(command, environment);
+    };
+    const auto found = x_tool({"search", "--sync", "--onlyvisible", "--name", "^TESSERAVOLTIX$"});
+    ASSERT_EQ(found.exit_status, 0) << "no window appeared: " << found.err;
+    const std::string window = found.out.substr(0, found.out.find('\n'));
+    ASSERT_EQ(x_tool({"windowfocus", "--sync", window}).exit_status, 0);
+    for (const auto& key : keys) ASSERT_EQ(x_tool({"key", key}).exit_status, 0);
+}
+
 class BadInputTable : public ::testing::TestWithParam<BadInput> {
 protected:
     static void SetUpTestSuite() { solve_ = testing_support::solving_script(4242, {}, 2, 2).text; }
+    static void TearDownTestSuite() { display_.stop(); }
+    // The virtual display for the window's cases, started by the first of them.
+    static bool display_running()
+    {
+        if (!display_tried_) display_running_ = display_.start();
+        display_tried_ = true;
+        return display_running_;
+    }
     static std::string solve_;
+    static inline VirtualDisplay display_;
+    static inline bool display_tried_ = false;
+    static inline bool display_running_ = false;
 };
 std::string BadInputTable::solve_;
 
 TEST_P(BadInputTable, SaysWhatIsWrongOrPlaysOnAndKeepsTheProgress)
 {
     const BadInput& input = GetParam();
+#ifndef TESSERAVOLTIX_WINDOW
+    if (input.window) GTEST_SKIP() << "this build has no window (TESSERAVOLTIX_WINDOW=OFF)";
+#endif
+    if (input.window && !display_running()) GTEST_SKIP() << "Xvfb (Debian package xvfb) is not installed or did not start";
     Place place;
     fs::create_directories(place.card);
     place.write(place.solve_script, solve_);
     with_progress(place, 162);
     input.prepare(place);
     const Bytes progress_before = fs::is_regular_file(place.save_file) ? testing_support::read_bytes(place.save_file) : Bytes{};
-    const auto card_before = listing(place.card);
+    const auto card_before = listing(place.root.path());
 
     std::vector<std::string> command{TESSERAVOLTIX_PROGRAM};
     for (const auto& argument : input.arguments) command.push_back(with_place(argument, place));
     const auto home = (place.root / "home").string();
-    const auto end = testing_support::run_process(command, {"XDG_DATA_HOME=" + home, "HOME=" + home});
+    std::vector<std::string> environment{"XDG_DATA_HOME=" + home, "HOME=" + home};
+    if (input.window) environment.insert(environment.end(), {"DISPLAY=" + display_.name(), "SDL_VIDEODRIVER=x11",
+                                                              "ASAN_OPTIONS=detect_leaks=0"});
+    for (const auto& variable : input.environment) environment.push_back(with_place(variable, place));
+    testing_support::ChildProcess run(command, environment);
+    type_keys(input.keys_typed, environment);
+    const auto end = end_of(run);
 
-    EXPECT_EQ(end.signal, 0);
+    EXPECT_EQ(end.signal, 0) << "ended by a signal (or killed after hanging): " << end.err;
     EXPECT_EQ(end.exit_status, input.status) << end.err;
-    EXPECT_NE(end.err.find(input.message), std::string::npos) << "standard error: " << end.err;
+    EXPECT_NE(end.err.find(with_place(input.message, place)), std::string::npos) << "standard error: " << end.err;
     if (input.status == 2) {
         EXPECT_EQ(end.err.rfind("TESSERAVOLTIX_2DS: ", 0), 0u) << "the message names the program: " << end.err;
     }
     if (input.progress_after) {
         EXPECT_EQ(testing_support::read_bytes(place.save_file), input.progress_after(progress_before));
     } else {
-        EXPECT_EQ(listing(place.card), card_before) << "the card changed";
+        EXPECT_EQ(listing(place.root.path()), card_before) << "the card or the files beside it changed";
     }
     if (input.check_after) input.check_after(place);
     EXPECT_FALSE(fs::exists(home)) << "the run made the default SD folder";

@@ -2,7 +2,9 @@
 // pair at a time, and glyph masks drawn by selection or as runs of ink.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -36,20 +38,20 @@ struct Block {
     int x, y, w, h;
 };
 
-// Widths 1 to 6 (the narrow path ends at 4), flush with every edge, over every edge, and inside.
-std::vector<Block> blocks_around_the_edges(int width, int height) {
+// Widths 1 to `widest`, flush with every edge, over every edge, and inside.
+std::vector<Block> blocks_around_the_edges(int width, int height, int widest) {
     std::vector<Block> blocks;
-    for (int w = 1; w <= 6; ++w)
+    for (int w = 1; w <= widest; ++w)
         for (int h = 1; h <= 3; ++h)
             for (const int x : {-w + 1, -1, 0, 3, width - w, width - w + 1, width - 1})
                 for (const int y : {-h + 1, 0, 2, height - h, height - 1}) blocks.push_back({x, y, w, h});
     return blocks;
 }
 
-TEST(FillRectPaths, EveryWidthAtEveryEdgeMatchesThePlainRule) {
-    constexpr int width = 13, height = 7;
-    for (const std::uint32_t colour : {0x336699FFu, 0xC0FFEE80u, 0x12345601u}) {
-        for (const Block& block : blocks_around_the_edges(width, height)) {
+// Every pixel of the block on the canvas becomes the plain rule's blend, every other stays.
+void expect_plain_rule(int width, int height, int widest, std::initializer_list<std::uint32_t> colours) {
+    for (const std::uint32_t colour : colours) {
+        for (const Block& block : blocks_around_the_edges(width, height, widest)) {
             PatternedCanvas target(width, height);
             const std::vector<std::uint32_t> before = target.pixels;
             platform::fill_rect(target.canvas, block.x, block.y, block.w, block.h, colour);
@@ -60,6 +62,59 @@ TEST(FillRectPaths, EveryWidthAtEveryEdgeMatchesThePlainRule) {
                     ASSERT_EQ(target.canvas.at(x, y), inside ? blended(old, colour) : old)
                         << "colour " << std::hex << colour << std::dec << " block " << block.x << "," << block.y << " "
                         << block.w << "x" << block.h << " pixel " << x << "," << y;
+                }
+        }
+    }
+}
+
+// The narrow path ends at 4 pixels.
+TEST(FillRectPaths, EveryWidthAtEveryEdgeMatchesThePlainRule) {
+    expect_plain_rule(13, 7, 6, {0x336699FFu, 0xC0FFEE80u, 0x12345601u});
+}
+
+// Opaque rows of 4 to 8 and of 9 to 16 pixels take fixed overlapping stores; wider ones a loop.
+TEST(FillRectPaths, OpaqueRowsOfEveryWidthToEighteenMatchThePlainRule) {
+    expect_plain_rule(23, 5, 18, {0x336699FFu});
+}
+
+// On a canvas with a DrawnArea the inline path takes only blocks inside the one marked last (here
+// a frame drawn just before, as the game draws a thumbnail's frame): blocks across its edges, and
+// far off it, are drawn by the plain rule and marked all the same. One frame ends on a tile's
+// edge, the other in the canvas's corner.
+TEST(FillRectPaths, NarrowBlocksAroundTheBlockMarkedLastAreDrawnAndMarked) {
+    constexpr int width = 40, height = 20;
+    constexpr std::uint32_t frame_colour = 0x102030FFu, ink = 0xC0FFEEFFu;
+    for (const Block& frame : {Block{8, 8, 8, 8}, Block{32, 12, 8, 8}}) {
+        std::vector<Block> blocks = {{INT_MAX - 1, frame.y, 4, 2}, {frame.x, INT_MAX - 1, 2, 4},
+                                     {frame.x, frame.y, 2, INT_MAX}, {frame.x, frame.y, INT_MIN, 2},
+                                     {frame.x, frame.y, 2, INT_MIN}};
+        for (int w = 1; w <= 5; ++w)
+            for (int h = 1; h <= 5; ++h)
+                for (const int x : {frame.x - w + 1, frame.x, frame.x + frame.w - w, frame.x + frame.w - w + 1})
+                    for (const int y : {frame.y - h + 1, frame.y, frame.y + frame.h - h, frame.y + frame.h - h + 1})
+                        blocks.push_back({x, y, w, h});
+        for (const Block& block : blocks) {
+            PatternedCanvas target(width, height);
+            platform::DrawnArea drawn(width, height);
+            drawn.filled(0);
+            target.canvas.drawn = &drawn;
+            platform::fill_rect(target.canvas, frame.x, frame.y, frame.w, frame.h, frame_colour);
+            const std::vector<std::uint32_t> before = target.pixels;
+            platform::fill_rect(target.canvas, block.x, block.y, block.w, block.h, ink);
+            std::vector<bool> marked(target.pixels.size(), false);
+            drawn.for_each_run(nullptr, [&](int row, int x0, int x1) {
+                for (int x = x0; x < x1; ++x) marked[row * width + x] = true;
+            });
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const bool inside = x >= block.x && std::int64_t{x} < std::int64_t{block.x} + block.w &&
+                                        y >= block.y && std::int64_t{y} < std::int64_t{block.y} + block.h;
+                    ASSERT_EQ(target.canvas.at(x, y), inside ? ink : before[y * width + x])
+                        << "block " << block.x << "," << block.y << " " << block.w << "x" << block.h << " pixel " << x
+                        << "," << y;
+                    ASSERT_TRUE(marked[y * width + x] || !inside)
+                        << "block " << block.x << "," << block.y << " " << block.w << "x" << block.h << " pixel " << x
+                        << "," << y << " not marked";
                 }
         }
     }

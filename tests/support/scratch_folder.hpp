@@ -11,9 +11,10 @@
 
 class ScratchFolder {
 public:
-    ScratchFolder()
+    // Under `parent`, by default the system's temporary folder.
+    explicit ScratchFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tesseravoltix-test-XXXXXX").string();
+        std::string pattern = (parent / "tesseravoltix-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
         path_ = pattern;
     }

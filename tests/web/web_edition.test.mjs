@@ -192,6 +192,24 @@ describe('the web edition', () => {
     await game.close();
   });
 
+  test('a second tab of the game waits, and plays once the first is closed', async () => {
+    const first = await GamePage.open(session, { seed });
+    const second = new GamePage(first.context, await first.context.newPage(), first.address);
+    await second.page.goto(second.address);
+    await second.page.waitForFunction(() => window.tesseravoltixPage?.waiting === true);
+    await first.passes(3);
+    const waiting = await second.status();
+    assert.equal(waiting.passes, 0, 'the second tab started a game');
+    assert.match(waiting.note, /open in another tab/);
+    assert.equal(await second.page.locator('#take-over').isHidden(), true, 'offered to play while the first tab is open');
+
+    await first.page.close();
+    await second.page.locator('#take-over button').click();
+    await second.passes(3);
+    assert.deepEqual(second.errors, []);
+    await second.close();
+  });
+
   test('sleeps while the page is hidden', async () => {
     const game = await GamePage.open(session, {
       seed,

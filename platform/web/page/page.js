@@ -1,8 +1,9 @@
 // The page around the game: it scales the frames to the room the page has, turns the page's keys,
 // pointers, on-screen buttons and gamepads into events queued for the web host
 // (platform/web/page_input.hpp reads them), shows the notes and the page's own buttons (play again,
-// scaling, fullscreen), keeps the page's settings in the browser's storage, and keeps the counts
-// the browser tests read (tesseravoltixPage.passes, .saves, .storage, .status).
+// scaling, fullscreen), keeps the page's settings in the browser's storage, keeps the counts the
+// browser tests read (tesseravoltixPage.passes, .saves, .storage, .status), and starts the game
+// only in one tab at a time.
 'use strict';
 
 (function () {
@@ -13,6 +14,7 @@
   const playAgainButton = document.getElementById('play-again');
   const scalingButton = document.getElementById('scaling');
   const fullscreenButton = document.getElementById('fullscreen');
+  const takeOver = document.getElementById('take-over');
   const handheldWidth = frames.width;
   const handheldHeight = frames.height;
 
@@ -35,6 +37,7 @@
     saves: 0,                // copies of the SD folder into the browser's storage
     storage: 'starting',     // 'browser' or 'memory' once the game has started
     status: null,            // the game's exit status once it has returned, null while it runs
+    waiting: false,          // another tab plays the game: this one waits to take over
     setKeys(keys, buttons) {
       this.keySlots = new Map(keys.map((name, slot) => [name, slot]));
       this.buttonSlots = new Map(buttons.map((name, slot) => [name, slot]));
@@ -372,4 +375,47 @@
     printErr: text => console.error(text),
     onAbort: reason => page.note('The game stopped: ' + reason),
   };
+
+  function startGame() {
+    const script = document.createElement('script');
+    script.src = 'tesseravoltix.js';
+    document.body.appendChild(script);
+  }
+
+  // ---- One game per origin: all its tabs share the one SD folder in the browser's storage ----
+  // The tab holds a Web Lock for as long as it is open (the browser lets go when it closes or
+  // crashes). A second tab does not start a game that would overwrite the first one's progress:
+  // it says so, waits for the lock, and offers to play once the other tab is closed.
+  const lockName = 'tesseravoltix-sd-folder';
+  const heldUntilThePageGoes = new Promise(() => {});
+
+  function waitToTakeOver() {
+    page.waiting = true;
+    page.note('TESSERAVOLTIX is open in another tab. Close that tab to play here.');
+    navigator.locks.request(lockName, () => {
+      page.note('The other tab is closed.');
+      takeOver.hidden = false;
+      fit();
+      takeOver.querySelector('button').addEventListener('click', () => {
+        takeOver.hidden = true;
+        page.waiting = false;
+        page.note('');
+        startGame();
+      }, { once: true });
+      return heldUntilThePageGoes;
+    });
+  }
+
+  if (!navigator.locks) {
+    startGame();  // a browser without Web Locks: nothing to tell the tabs apart with
+  } else {
+    navigator.locks.request(lockName, { ifAvailable: true }, lock => {
+      if (lock === null) {
+        waitToTakeOver();
+        return undefined;
+      }
+      startGame();
+      return heldUntilThePageGoes;
+    });
+  }
 })();
