@@ -144,6 +144,53 @@ describe('the web edition', () => {
     await game.close();
   });
 
+  test('plays a whole puzzle by touch alone on a phone: page turns, preview, reshuffle, back, solved', async () => {
+    const phone = { viewport: { width: 390, height: 844 }, has_touch: true };
+    const held_l_drag = (x0, x1) => [['2* L', `2* L ${x0},${board_y}`, `3* L ${x1},${board_y}`], [`3* ${x1},${board_y}`], idle(3)];
+    const opening = [idle(1), key('R'), key('L'), key('RIGHT'), key('A'), ...held_l_drag(column_x(1), column_x(5)),
+                     key('Y'), key('B'), key('A')];
+    // The board after the second opening and, with L held, its solution: that gives the drags.
+    const board_shown = native([...opening, ['2* L']]).at(-1);
+    const drags = solving_drags(player_board(board_shown), solution_board(board_shown));
+    assert.ok(drags.length >= 2, 'the shuffle left the picture nearly solved');
+    const solving = drags.map(([from, to]) => drag(column_x(from), column_x(to), board_y));
+    const expected = native([...opening, ...solving, idle(2), key('X')]);
+    const at = step => expected[step];
+
+    const game = await GamePage.open(session, { seed, ...phone });
+    assert.equal(await game.page.locator('#left-controls').isVisible(), true, 'no on-screen buttons on a touch screen');
+    await game.touch_button('R');
+    assert_same_frame(await game.canvas(), at(1), 'R: the next page');
+    await game.touch_button('L');
+    assert_same_frame(await game.canvas(), at(2), 'L: back to the first page');
+    await game.touch_button('RIGHT');
+    assert_same_frame(await game.canvas(), at(3), 'D-pad right: the cursor on ACORN');
+    await game.touch_button('A');
+    assert_same_frame(await game.canvas(), at(4), 'A: the puzzle opened');
+    // L held by one finger while another drags a column: the preview shows during the drag.
+    await game.finger_down(1, await game.button_point('L'));
+    await game.finger_down(2, await game.page_point(column_x(1), board_y));
+    await game.finger_to(2, await game.page_point(column_x(5), board_y));
+    assert_same_frame(await game.canvas(), at(5), 'L held while a column is dragged: the solution shown');
+    await game.finger_up(1);
+    assert_same_frame(await game.canvas(), at(6), 'L let go, the column still held');
+    await game.finger_up(2);
+    assert_same_frame(await game.canvas(), at(7), 'the column dropped');
+    await game.touch_button('Y');
+    assert_same_frame(await game.canvas(), at(8), 'Y: shuffled again');
+    await game.touch_button('B');
+    assert_same_frame(await game.canvas(), at(9), 'B: back to the menu');
+    await game.touch_button('A');
+    assert_same_frame(await game.canvas(), at(10), 'A: the puzzle opened again');
+    for (const [from, to] of drags) await game.touch_drag(column_x(from), column_x(to), board_y);
+    await game.passes(2);
+    assert_same_frame(await game.canvas(), at(11 + drags.length), 'solved by touch');
+    await game.touch_button('X');
+    assert_same_frame(await game.canvas(), at(12 + drags.length), 'X: from the solved picture to the menu');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
   test('solves a picture, and finds it solved after a reload', async () => {
     const sdmc = new_sd_folder();
     try {
