@@ -279,19 +279,94 @@ describe('the web edition', () => {
     await game.close();
   });
 
-  test('scales the canvas by whole steps with sharp pixels', async () => {
+  // How the view shows the frame: its size in CSS and device pixels, the room it had, and the share
+  // of its pixels equal to the frame scaled with nearest pixels (`nearest`), beside that share for
+  // the frame scaled linearly to the same size in one step (`linear`).
+  async function view_of(game) {
+    return game.page.evaluate(() => {
+      const view = document.getElementById('view');
+      const frames = document.getElementById('screens');
+      const frame = frames.getContext('2d').getImageData(0, 0, frames.width, frames.height).data;
+      const share_of_nearest = shown => {
+        let nearest = 0;
+        for (let y = 0; y < view.height; ++y) {
+          const from_y = Math.floor((y * frames.height) / view.height);
+          for (let x = 0; x < view.width; ++x) {
+            const from = 4 * (from_y * frames.width + Math.floor((x * frames.width) / view.width));
+            const at = 4 * (y * view.width + x);
+            if (shown[at] === frame[from] && shown[at + 1] === frame[from + 1] && shown[at + 2] === frame[from + 2]) nearest += 1;
+          }
+        }
+        return nearest / (view.width * view.height);
+      };
+      const linear = document.createElement('canvas');
+      linear.width = view.width;
+      linear.height = view.height;
+      const context = linear.getContext('2d');
+      context.imageSmoothingQuality = 'low';
+      context.drawImage(frames, 0, 0, view.width, view.height);
+      const box = view.getBoundingClientRect();
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      return {
+        css: [box.width, box.height], pixels: [view.width, view.height], room: [stage.width, stage.height],
+        centre: [box.x + box.width / 2 - (stage.x + stage.width / 2), box.y + box.height / 2 - (stage.y + stage.height / 2)],
+        nearest: share_of_nearest(view.getContext('2d').getImageData(0, 0, view.width, view.height).data),
+        linear: share_of_nearest(context.getImageData(0, 0, view.width, view.height).data),
+        rendering: getComputedStyle(view).imageRendering,
+      };
+    });
+  }
+
+  test('fills its room at the device\'s pixels: whole steps, then linear down (sharp fill), also on a phone', async () => {
     const cases = [
-      { viewport: { width: 1000, height: 1150 }, size: [800, 960] },
-      { viewport: { width: 1300, height: 1600 }, size: [1200, 1440] },
-      { viewport: { width: 500, height: 500 }, size: [400, 480] },
+      { viewport: { width: 1920, height: 950 } },
+      { viewport: { width: 1000, height: 1150 } },
+      { viewport: { width: 390, height: 844 }, has_touch: true },
+      { viewport: { width: 844, height: 390 }, has_touch: true },
+      { viewport: { width: 700, height: 900 }, device_scale: 2 },
     ];
-    for (const { viewport, size } of cases) {
-      const game = await GamePage.open(session, { viewport });
-      const box = await game.page.locator('#screens').boundingBox();
-      assert.deepEqual([box.width, box.height], size, `in ${viewport.width} x ${viewport.height}`);
-      const rendering = await game.page.evaluate(() => getComputedStyle(document.getElementById('screens')).imageRendering);
-      assert.equal(rendering, 'pixelated');
+    for (const { viewport, has_touch = false, device_scale = 1 } of cases) {
+      const what = `in ${viewport.width} x ${viewport.height} at ${device_scale}x${has_touch ? ', touch' : ''}`;
+      const game = await GamePage.open(session, { seed, viewport, has_touch, device_scale });
+      const view = await view_of(game);
+      const fill = Math.min(view.room[0] / 400, view.room[1] / 480);
+      assert.ok(Math.abs(view.css[0] - 400 * fill) <= 1 && Math.abs(view.css[1] - 480 * fill) <= 1,
+                `${what}: ${view.css} does not fill the room ${view.room}`);
+      assert.ok(Math.abs(view.centre[0]) <= 1 && Math.abs(view.centre[1]) <= 1, `${what}: off the room's centre by ${view.centre}`);
+      assert.deepEqual(view.pixels, view.css.map(size => Math.round(size * device_scale)), `${what}: not the device's pixels`);
+      assert.equal(view.rendering, 'pixelated', what);
+      // Whole steps first, linear only in the last one: sharper than linear all the way (the same
+      // below 1 x, where there is no whole step to take), and most pixels are the frame's.
+      const scale = fill * device_scale;
+      if (scale >= 1.5) assert.ok(view.nearest > view.linear + 0.03, `${what}: ${view.nearest} is no sharper than ${view.linear}`);
+      else assert.ok(view.nearest >= view.linear - 0.01, `${what}: ${view.nearest} is softer than ${view.linear}`);
+      assert.ok(view.nearest > 0.85, `${what}: only ${view.nearest} of the pixels are the frame's`);
       await game.close();
     }
+  });
+
+  test('the scaling button cycles whole steps, smooth and sharp fill, and the page keeps the choice', async () => {
+    const viewport = { width: 1000, height: 1000 };  // room for 1.9 x: whole steps show 1 x
+    const game = await GamePage.open(session, { seed, viewport });
+    const sharp = await view_of(game);
+    const scaling = game.page.locator('#scaling');
+    assert.match(await scaling.textContent(), /sharp fill/);
+    await scaling.click();
+    assert.match(await scaling.textContent(), /whole steps/);
+    const whole = await view_of(game);
+    assert.deepEqual(whole.pixels, [400, 480], 'whole steps: not 1 x');
+    assert.equal(whole.nearest, 1, 'whole steps: not the frame\'s pixels');
+    await scaling.click();
+    assert.match(await scaling.textContent(), /smooth/);
+    const smooth = await view_of(game);
+    assert.deepEqual(smooth.pixels, sharp.pixels, 'smooth: another size than sharp fill');
+    assert.ok(smooth.nearest < sharp.nearest - 0.03, `smooth (${smooth.nearest}) is not softer than sharp fill (${sharp.nearest})`);
+    assert.ok(Math.abs(smooth.nearest - smooth.linear) < 0.01, 'smooth: not linear in one step');
+    await game.reload();
+    assert.match(await scaling.textContent(), /smooth/, 'the choice is forgotten after a reload');
+    assert.deepEqual((await view_of(game)).pixels, sharp.pixels);
+    await scaling.click();
+    assert.match(await scaling.textContent(), /sharp fill/);
+    await game.close();
   });
 });

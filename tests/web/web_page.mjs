@@ -43,8 +43,9 @@ export async function start_browser(page_folder) {
 
 // A page of the game in a context of its own (its own storage), with what it logs collected.
 export class GamePage {
-  static async open(session, { seed, viewport = { width: 1000, height: 1150 }, has_touch = false, before_load } = {}) {
-    const context = await session.browser.newContext({ viewport, hasTouch: has_touch });
+  static async open(session, { seed, viewport = { width: 1000, height: 1150 }, has_touch = false, device_scale = 1,
+                                before_load } = {}) {
+    const context = await session.browser.newContext({ viewport, hasTouch: has_touch, deviceScaleFactor: device_scale });
     if (before_load) await context.addInitScript(before_load);
     const page = await context.newPage();
     const game = new GamePage(context, page, session.address + (seed === undefined ? '' : `?seed=${seed}`));
