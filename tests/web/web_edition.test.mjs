@@ -115,6 +115,105 @@ describe('the web edition', () => {
     await game.close();
   });
 
+  test('after SELECT ends the game, Play again starts it anew without a reload', async () => {
+    const expected = native([idle(1), tap(acorn.x, acorn.y), tap(acorn.x, acorn.y)]);
+    const game = await GamePage.open(session, { seed });
+    const play_again = game.page.locator('#play-again');
+    assert.equal(await play_again.isVisible(), false, 'Play again shown while the game runs');
+    await game.tap(acorn.x, acorn.y);
+    await game.page.keyboard.press('Backspace');
+    await game.page.waitForFunction(() => window.tesseravoltixPage.status !== null);
+    assert.equal((await game.status()).status, 0);
+    const loads = await game.page.evaluate(() => performance.getEntriesByType('navigation').length);
+    await play_again.click();
+    await game.passes(3);
+    assert.equal(await play_again.isVisible(), false, 'Play again still shown');
+    const status = await game.status();
+    assert.equal(status.status, null, 'the game did not start again');
+    assert.equal(status.note, '');
+    assert_same_frame(await game.canvas(), expected[0], 'the start-up menu again');
+    await game.tap(acorn.x, acorn.y);
+    await game.tap(acorn.x, acorn.y);
+    assert_same_frame(await game.canvas(), expected[2], 'a puzzle of the new game, shuffled as at the first start');
+    assert.equal(await game.page.evaluate(() => performance.getEntriesByType('navigation').length), loads, 'the page reloaded');
+    await game.page.keyboard.press('Backspace');
+    await game.page.waitForFunction(() => window.tesseravoltixPage.status !== null);
+    assert.equal(await play_again.isVisible(), true, 'no Play again after the second game');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('the fullscreen button puts the page in fullscreen and takes it out', async () => {
+    const game = await GamePage.open(session, { seed });
+    const button = game.page.locator('#fullscreen');
+    await button.click();
+    await game.page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    assert.match(await button.textContent(), /Leave fullscreen/);
+    await game.passes(3);
+    const view = await game.page.locator('#view').boundingBox();
+    const screen = await game.page.evaluate(() => [innerWidth, innerHeight]);
+    assert.ok(view.height > screen[1] * 0.8, `the view (${view.height} high) does not fill the fullscreen page (${screen})`);
+    await button.click();
+    await game.page.waitForFunction(() => document.fullscreenElement === null);
+    assert.match(await button.textContent(), /^Fullscreen$/);
+    assert.equal((await game.status()).status, null, 'the game ended');
+    await game.close();
+  });
+
+  test('plays with a gamepad: the buttons by position as on the handheld, the d-pad, the left stick', async () => {
+    // A standard pad made by hand: the test presses its buttons and moves its stick.
+    const fake_pad = () => {
+      window.testPad = {
+        connected: true, mapping: 'standard', id: 'test pad', index: 0,
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })), axes: [0, 0, 0, 0],
+      };
+      navigator.getGamepads = () => [window.testPad];
+    };
+    const game = await GamePage.open(session, { seed, before_load: fake_pad });
+    const set_pad = (button, axis) => game.page.evaluate(([button, axis]) => {
+      if (button !== null) window.testPad.buttons[button.index].pressed = button.down;
+      if (axis !== null) window.testPad.axes[axis.index] = axis.value;
+    }, [button, axis]);
+    const press = async (index) => {
+      await set_pad({ index, down: true }, null);
+      await game.passes(2);
+      await set_pad({ index, down: false }, null);
+      await game.passes(3);
+    };
+    const stick = async (index, value) => {
+      await set_pad(null, { index, value });
+      await game.passes(2);
+      await set_pad(null, { index, value: 0 });
+      await game.passes(3);
+    };
+    // Pad buttons of the standard mapping: 0 south, 1 east, 2 west, 3 north, 4 5 shoulders,
+    // 6 7 triggers, 8 back, 9 start, 12-15 the d-pad.
+    const moves = [
+      { what: 'start', move: () => press(9), step: key('START') },
+      { what: 'left stick right', move: () => stick(0, 0.9), step: key('CRIGHT') },
+      { what: 'left stick down', move: () => stick(1, 0.9), step: key('CDOWN') },
+      { what: 'd-pad up', move: () => press(12), step: key('UP') },
+      { what: 'd-pad left', move: () => press(14), step: key('LEFT') },
+      { what: 'right shoulder', move: () => press(5), step: key('R') },
+      { what: 'left trigger', move: () => press(6), step: key('L') },
+      { what: 'east', move: () => press(1), step: key('A') },
+      { what: 'west', move: () => press(2), step: key('Y') },
+      { what: 'north', move: () => press(3), step: key('X') },
+      { what: 'south', move: () => press(0), step: key('B') },
+      { what: 'd-pad right', move: () => press(15), step: key('RIGHT') },
+      { what: 'd-pad down', move: () => press(13), step: key('DOWN') },
+    ];
+    const expected = native([idle(1), ...moves.map(({ step }) => step)]);
+    for (const [i, { what, move }] of moves.entries()) {
+      await move();
+      assert_same_frame(await game.canvas(), expected[i + 1], `after ${what}`);
+    }
+    await set_pad({ index: 8, down: true }, null);  // no pass follows the one that ends the game
+    await game.page.waitForFunction(() => window.tesseravoltixPage.status !== null);
+    assert.equal((await game.status()).status, 0, 'back did not end the game as SELECT');
+    await game.close();
+  });
+
   test('a finger tap on the bottom screen is the stylus too', async () => {
     const expected = native([idle(1), tap(acorn.x, acorn.y)]);
     const game = await GamePage.open(session, { seed, has_touch: true });
