@@ -3,7 +3,8 @@
 //   TESSERAVOLTIX_WEB_PAGE        the built page's folder (default build-web)
 //   TESSERAVOLTIX_NATIVE_PROGRAM  the desktop program (default build-web/native/TESSERAVOLTIX_2DS)
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { appendFileSync, copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -11,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 
 import { column_x, player_board, solution_board, solving_drags } from './board.mjs';
 import { drag, drag_to, idle, key, native_frames, tap } from './native_game.mjs';
+import { serve_page } from '../../platform/web/serve.mjs';
 import { GamePage, start_browser } from './web_page.mjs';
 
 const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -321,6 +323,98 @@ describe('the web edition', () => {
       await game.close();
     } finally {
       remove_sd_folder(sdmc);
+    }
+  });
+
+  // The page's files served from a copy of the page of the test's own, on a server of its own.
+  async function own_page_server() {
+    const folder = mkdtempSync(path.join(tmpdir(), 'tesseravoltix-page-'));
+    for (const name of readdirSync(page_folder)) {
+      if (statSync(path.join(page_folder, name)).isFile()) copyFileSync(path.join(page_folder, name), path.join(folder, name));
+    }
+    const server = await serve_page(folder, 0);
+    return {
+      folder,
+      address: `http://127.0.0.1:${server.address().port}/`,
+      stop: () => new Promise(resolve => server.close(resolve)),
+      remove: () => rmSync(folder, { recursive: true, force: true }),
+    };
+  }
+
+  async function controlled_by_service_worker(game) {
+    await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    return game.page.evaluate(() => caches.keys());
+  }
+
+  test('installs as an app, and plays offline after the first visit', async () => {
+    const expected = native([idle(1), tap(acorn.x, acorn.y)]);
+    const served = await own_page_server();
+    try {
+      const game = await GamePage.open({ browser: session.browser, address: served.address }, { seed });
+      const manifest = await game.page.evaluate(async () => {
+        const link = document.querySelector('link[rel="manifest"]');
+        const answer = await fetch(link.href);
+        return { type: answer.headers.get('content-type'), body: await answer.json() };
+      });
+      assert.match(manifest.type, /manifest\+json/);
+      assert.equal(manifest.body.start_url, './');
+      const icons = manifest.body.icons.map(icon => icon.sizes);
+      assert.deepEqual(icons, ['192x192', '512x512']);
+      for (const icon of manifest.body.icons) {
+        const size = await game.page.evaluate(async src => {
+          const image = await createImageBitmap(await (await fetch(src)).blob());
+          return [image.width, image.height];
+        }, icon.src);
+        assert.equal(`${size[0]}x${size[1]}`, icon.sizes, icon.src);
+      }
+      assert.equal((await controlled_by_service_worker(game)).length, 1);
+
+      // The network cut: the server stopped and the browser offline.
+      await served.stop();
+      await game.context.setOffline(true);
+      await game.reload();
+      assert_same_frame(await game.canvas(), expected[0], 'the start-up menu offline');
+      await game.tap(acorn.x, acorn.y);
+      assert_same_frame(await game.canvas(), expected[1], 'a tap offline');
+      const unserved = await game.page.evaluate(() => fetch('not-a-page-file.txt').then(() => 'answered', () => 'failed'));
+      assert.equal(unserved, 'failed', 'the network was not cut');
+      assert.deepEqual(game.errors, []);
+      await game.close();
+    } finally {
+      await served.stop().catch(() => {});
+      served.remove();
+    }
+  });
+
+  test('a new build replaces the cached page', async () => {
+    const served = await own_page_server();
+    try {
+      const game = await GamePage.open({ browser: session.browser, address: served.address }, { seed });
+      const [first_cache] = await controlled_by_service_worker(game);
+      // A new build: page.css changes, and the service worker is named anew as the build names it.
+      appendFileSync(path.join(served.folder, 'page.css'), '\n/* a new build */\n');
+      const worker = readFileSync(path.join(served.folder, 'service-worker.js'), 'utf8');
+      const files = [...worker.matchAll(/^  '([^']+)',$/gm)].map(match => match[1]);
+      assert.ok(files.includes('page.css') && files.includes('tesseravoltix.wasm'), `cached: ${files}`);
+      execFileSync('cmake', [`-DTEMPLATE=${path.join(repository, 'platform/web/page/service-worker.js')}`,
+                             `-DPAGE=${served.folder}`, `-DFILES=${files.join(';')}`,
+                             '-P', path.join(repository, 'platform/web/stamp_service_worker.cmake')]);
+      // What the browser does on the next visit, asked for at once.
+      await game.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      // The new worker installs beside the page, then takes over and drops the old cache.
+      for (let tries = 0; ; ++tries) {
+        const names = await game.page.evaluate(() => caches.keys());
+        if (names.length === 1 && names[0] !== first_cache) break;
+        assert.ok(tries < 100, `the caches are still ${names}`);
+        await game.page.waitForTimeout(100);
+      }
+      await game.reload();
+      const css = await game.page.evaluate(() => fetch('page.css').then(answer => answer.text()));
+      assert.match(css, /a new build/, 'the page still comes from the old cache');
+      await game.close();
+    } finally {
+      await served.stop();
+      served.remove();
     }
   });
 

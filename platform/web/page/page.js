@@ -406,6 +406,13 @@
     });
   }
 
+  // ---- Offline: the service worker keeps the page's files after the first visit ----
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service-worker.js').catch(error => {
+      console.warn('TESSERAVOLTIX: the page cannot be kept for playing offline:', error);
+    });
+  }
+
   if (!navigator.locks) {
     startGame();  // a browser without Web Locks: nothing to tell the tabs apart with
   } else {
