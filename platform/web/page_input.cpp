@@ -11,8 +11,7 @@ namespace {
 
 // The button of each entry of page_key_names.
 constexpr std::array<std::uint32_t, page_key_names.size()> key_buttons{
-    KEY_A,  KEY_B,     KEY_X,     KEY_Y,      KEY_L,      KEY_R, KEY_DUP,
-    KEY_DDOWN, KEY_DLEFT, KEY_DRIGHT, KEY_START, KEY_SELECT,
+    KEY_A, KEY_B, KEY_X, KEY_Y, KEY_L, KEY_R, KEY_DUP, KEY_DDOWN, KEY_DLEFT, KEY_DRIGHT, KEY_START, KEY_SELECT,
 };
 
 bool on_bottom_screen(int x, int y)

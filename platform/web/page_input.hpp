@@ -36,7 +36,14 @@ std::optional<int> page_key_slot(std::string_view key_name);
 // What the page reports between two passes, in the order it happened.
 struct PageEvent {
     enum class Kind : std::int32_t {
-        key_down, key_up, pointer_down, pointer_move, pointer_up, release_all, button_down, button_up
+        key_down,
+        key_up,
+        pointer_down,
+        pointer_move,
+        pointer_up,
+        release_all,
+        button_down,
+        button_up
     };
     Kind kind = Kind::release_all;
     std::int32_t first = 0;   // the key's slot, the button, or the pointer's x on the handheld canvas (400 x 480)

@@ -27,9 +27,18 @@ TEST(PageInput, KeysStandForTheirButtons)
         u32 button;
     };
     const Case cases[] = {
-        {"a", KEY_A},           {"b", KEY_B},           {"x", KEY_X},           {"y", KEY_Y},
-        {"l", KEY_L},           {"r", KEY_R},           {"ArrowUp", KEY_DUP},   {"ArrowDown", KEY_DDOWN},
-        {"ArrowLeft", KEY_DLEFT}, {"ArrowRight", KEY_DRIGHT}, {"Enter", KEY_START}, {"Backspace", KEY_SELECT},
+        {"a", KEY_A},
+        {"b", KEY_B},
+        {"x", KEY_X},
+        {"y", KEY_Y},
+        {"l", KEY_L},
+        {"r", KEY_R},
+        {"ArrowUp", KEY_DUP},
+        {"ArrowDown", KEY_DDOWN},
+        {"ArrowLeft", KEY_DLEFT},
+        {"ArrowRight", KEY_DRIGHT},
+        {"Enter", KEY_START},
+        {"Backspace", KEY_SELECT},
     };
     for (const auto& [name, button] : cases) {
         PageInput input;
@@ -53,7 +62,8 @@ TEST(PageInput, OtherKeysAreNotTheGames)
 
 PageEvent button(std::string_view name, bool down, platform::ButtonSource source)
 {
-    return {down ? Kind::button_down : Kind::button_up, platform::button_index(name), static_cast<std::int32_t>(source)};
+    return {down ? Kind::button_down : Kind::button_up, platform::button_index(name),
+            static_cast<std::int32_t>(source)};
 }
 
 // A key, an on-screen button and a pad button of one handheld button are held apart: letting go
@@ -80,10 +90,22 @@ TEST(PageInput, ButtonsStandForTheHandheldsButtonsOfTheirNames)
         u32 button;
     };
     const Case cases[] = {
-        {"A", KEY_A},         {"B", KEY_B},         {"X", KEY_X},          {"Y", KEY_Y},
-        {"L", KEY_L},         {"R", KEY_R},         {"START", KEY_START},  {"SELECT", KEY_SELECT},
-        {"UP", KEY_DUP},      {"DOWN", KEY_DDOWN},  {"LEFT", KEY_DLEFT},   {"RIGHT", KEY_DRIGHT},
-        {"CUP", KEY_CPAD_UP}, {"CDOWN", KEY_CPAD_DOWN}, {"CLEFT", KEY_CPAD_LEFT}, {"CRIGHT", KEY_CPAD_RIGHT},
+        {"A", KEY_A},
+        {"B", KEY_B},
+        {"X", KEY_X},
+        {"Y", KEY_Y},
+        {"L", KEY_L},
+        {"R", KEY_R},
+        {"START", KEY_START},
+        {"SELECT", KEY_SELECT},
+        {"UP", KEY_DUP},
+        {"DOWN", KEY_DDOWN},
+        {"LEFT", KEY_DLEFT},
+        {"RIGHT", KEY_DRIGHT},
+        {"CUP", KEY_CPAD_UP},
+        {"CDOWN", KEY_CPAD_DOWN},
+        {"CLEFT", KEY_CPAD_LEFT},
+        {"CRIGHT", KEY_CPAD_RIGHT},
     };
     for (const auto source : {platform::ButtonSource::on_screen, platform::ButtonSource::gamepad}) {
         for (const auto& [name, bit] : cases) {
@@ -171,8 +193,8 @@ TEST(PageInput, ADragOffTheScreenStaysAtTheNearestEdge)
         int touch_y;
     };
     const Case cases[] = {
-        {0, 300, 0, 60},      {500, 300, 319, 60},  {100, 100, 60, 0},  {100, 700, 60, 239},
-        {-50, -50, 0, 0},     {999, 999, 319, 239}, {359, 479, 319, 239},
+        {0, 300, 0, 60},  {500, 300, 319, 60},  {100, 100, 60, 0},    {100, 700, 60, 239},
+        {-50, -50, 0, 0}, {999, 999, 319, 239}, {359, 479, 319, 239},
     };
     for (const auto& [x, y, touch_x, touch_y] : cases) {
         PageInput input;
