@@ -259,15 +259,16 @@ describe('the web edition', () => {
     const at = step => expected[step];
 
     const game = await GamePage.open(session, { seed, ...phone });
+    // Buttons tapped one after another, each frame compared with the desktop's from step `first`.
+    const tap_buttons = async (first, buttons) => {
+      for (const [i, [name, what]] of buttons.entries()) {
+        await game.touch_button(name);
+        assert_same_frame(await game.canvas(), at(first + i), `${name}: ${what}`);
+      }
+    };
     assert.equal(await game.page.locator('#left-controls').isVisible(), true, 'no on-screen buttons on a touch screen');
-    await game.touch_button('R');
-    assert_same_frame(await game.canvas(), at(1), 'R: the next page');
-    await game.touch_button('L');
-    assert_same_frame(await game.canvas(), at(2), 'L: back to the first page');
-    await game.touch_button('RIGHT');
-    assert_same_frame(await game.canvas(), at(3), 'D-pad right: the cursor on ACORN');
-    await game.touch_button('A');
-    assert_same_frame(await game.canvas(), at(4), 'A: the puzzle opened');
+    await tap_buttons(1, [['R', 'the next page'], ['L', 'back to the first page'], ['RIGHT', 'the cursor on ACORN'],
+                          ['A', 'the puzzle opened']]);
     // L held by one finger while another drags a column: the preview shows during the drag.
     await game.finger_down(1, await game.button_point('L'));
     await game.finger_down(2, await game.page_point(column_x(1), board_y));
@@ -277,17 +278,11 @@ describe('the web edition', () => {
     assert_same_frame(await game.canvas(), at(6), 'L let go, the column still held');
     await game.finger_up(2);
     assert_same_frame(await game.canvas(), at(7), 'the column dropped');
-    await game.touch_button('Y');
-    assert_same_frame(await game.canvas(), at(8), 'Y: shuffled again');
-    await game.touch_button('B');
-    assert_same_frame(await game.canvas(), at(9), 'B: back to the menu');
-    await game.touch_button('A');
-    assert_same_frame(await game.canvas(), at(10), 'A: the puzzle opened again');
+    await tap_buttons(8, [['Y', 'shuffled again'], ['B', 'back to the menu'], ['A', 'the puzzle opened again']]);
     for (const [from, to] of drags) await game.touch_drag(column_x(from), column_x(to), board_y);
     await game.passes(2);
     assert_same_frame(await game.canvas(), at(11 + drags.length), 'solved by touch');
-    await game.touch_button('X');
-    assert_same_frame(await game.canvas(), at(12 + drags.length), 'X: from the solved picture to the menu');
+    await tap_buttons(12 + drags.length, [['X', 'from the solved picture to the menu']]);
     assert.deepEqual(game.errors, []);
     await game.close();
   });
