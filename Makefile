@@ -32,6 +32,8 @@ DEB_PACKAGES := build-essential dpkg-dev debhelper lintian
 # What `make device-check` adds: the handheld's cross compiler and C library (large, so only
 # that target installs them):
 DEVICE_PACKAGES := gcc-arm-none-eabi libnewlib-arm-none-eabi
+# What `make format-check` needs:
+FORMAT_PACKAGES := clang-format
 
 FUZZ_SECONDS ?= 60
 FRAMES ?= 1000000
@@ -141,3 +143,9 @@ contact-sheet: play-configure
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize build-fuzz build-bench build-web build-deb build-headless
+
+# Every C++ file as .clang-format (and source/.clang-format) lays it out; lists what differs.
+.PHONY: format-check
+format-check:
+	@$(INSTALL) $(FORMAT_PACKAGES)
+	git ls-files '*.cpp' '*.hpp' '*.h' | xargs clang-format --dry-run --Werror

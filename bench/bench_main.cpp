@@ -13,7 +13,8 @@
 
 namespace {
 
-std::vector<char*> with_default_flags(int argc, char** argv) {
+std::vector<char*> with_default_flags(int argc, char** argv)
+{
     static char repetitions[] = "--benchmark_repetitions=9";
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";
     static char min_time[] = "--benchmark_min_time=0.1";
@@ -25,7 +26,8 @@ std::vector<char*> with_default_flags(int argc, char** argv) {
 }
 
 // Colours only on a terminal, and not when --benchmark_color=false is given.
-benchmark::ConsoleReporter::OutputOptions console_options(int argc, char** argv) {
+benchmark::ConsoleReporter::OutputOptions console_options(int argc, char** argv)
+{
     bool colour = isatty(STDOUT_FILENO) != 0;
     for (int k = 1; k < argc; ++k)
         if (std::string_view(argv[k]) == "--benchmark_color=false") colour = false;
@@ -34,7 +36,8 @@ benchmark::ConsoleReporter::OutputOptions console_options(int argc, char** argv)
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const auto options = console_options(argc, argv);
     std::vector<char*> arguments = with_default_flags(argc, argv);
     int count = static_cast<int>(arguments.size()) - 1;

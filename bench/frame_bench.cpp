@@ -16,7 +16,8 @@ namespace {
 using testing_support::GameHarness;
 
 // The game's frame as its loop draws it, handed to a headless host that writes no PNG.
-void draw_frames_into_headless_host(benchmark::State& state, bool keep_preview_running) {
+void draw_frames_into_headless_host(benchmark::State& state, bool keep_preview_running)
+{
     platform::HeadlessHost host(platform::HeadlessSettings{});
     platform::install_host(&host);
     for (auto _ : state) {
@@ -29,7 +30,8 @@ void draw_frames_into_headless_host(benchmark::State& state, bool keep_preview_r
     platform::install_host(nullptr);
 }
 
-void BM_BusiestFrame_Ours(benchmark::State& state) {
+void BM_BusiestFrame_Ours(benchmark::State& state)
+{
     GameHarness game;
     try {
         open_busiest_menu(game);
@@ -45,13 +47,15 @@ void BM_BusiestFrame_Ours(benchmark::State& state) {
 BENCHMARK(BM_BusiestFrame_Ours)->Unit(benchmark::kMicrosecond);
 
 // The rectangles and clears of one busiest frame, captured from the game.
-std::vector<platform::CapturedFrame> busiest_frame_draws() {
+std::vector<platform::CapturedFrame> busiest_frame_draws()
+{
     GameHarness game;
     open_busiest_menu(game);
     return capture_one_frame();
 }
 
-void BM_BusiestFrame_Floor(benchmark::State& state) {
+void BM_BusiestFrame_Floor(benchmark::State& state)
+{
     const auto frames = busiest_frame_draws();
     ScreenBuffers buffers;
     for (auto _ : state) {
@@ -61,7 +65,8 @@ void BM_BusiestFrame_Floor(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestFrame_Floor)->Unit(benchmark::kMicrosecond);
 
-void BM_BusiestFrame_FloorWmemset(benchmark::State& state) {
+void BM_BusiestFrame_FloorWmemset(benchmark::State& state)
+{
     const auto frames = busiest_frame_draws();
     ScreenBuffers buffers;
     for (auto _ : state) {
@@ -72,7 +77,8 @@ void BM_BusiestFrame_FloorWmemset(benchmark::State& state) {
 BENCHMARK(BM_BusiestFrame_FloorWmemset)->Unit(benchmark::kMicrosecond);
 
 // Our renderer on the captured rectangles alone, through the sf2d_ calls onto its own screens.
-void BM_BusiestFrame_OurRectangles(benchmark::State& state) {
+void BM_BusiestFrame_OurRectangles(benchmark::State& state)
+{
     const auto frames = busiest_frame_draws();
     sf2d_init();
     for (auto _ : state) {
@@ -84,7 +90,8 @@ void BM_BusiestFrame_OurRectangles(benchmark::State& state) {
 BENCHMARK(BM_BusiestFrame_OurRectangles)->Unit(benchmark::kMicrosecond);
 
 // Also counts the pixels where SDL2's result differs from ours (0: the same picture).
-void BM_BusiestFrame_Sdl2Software(benchmark::State& state) {
+void BM_BusiestFrame_Sdl2Software(benchmark::State& state)
+{
     const auto frames = busiest_frame_draws();
     ScreenBuffers buffers;
     try {
@@ -103,7 +110,8 @@ void BM_BusiestFrame_Sdl2Software(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestFrame_Sdl2Software)->Unit(benchmark::kMicrosecond);
 
-void BM_PuzzleFrame_DragSolvedPreview(benchmark::State& state) {
+void BM_PuzzleFrame_DragSolvedPreview(benchmark::State& state)
+{
     GameHarness game;
     if (!open_or_skip(state, game, open_busiest_puzzle)) return;
     draw_frames_into_headless_host(state, true);
@@ -112,7 +120,8 @@ BENCHMARK(BM_PuzzleFrame_DragSolvedPreview)->Unit(benchmark::kMicrosecond);
 
 // The puzzle frame's rectangles and clears alone (its translucent overlay among them), through
 // the sf2d_ calls onto our screens: no text, no host.
-void BM_PuzzleFrame_OurRectangles(benchmark::State& state) {
+void BM_PuzzleFrame_OurRectangles(benchmark::State& state)
+{
     GameHarness game;
     if (!open_or_skip(state, game, open_busiest_puzzle)) return;
     const auto frames = capture_one_frame();

@@ -12,7 +12,8 @@ namespace {
 using testing_support::GameHarness;
 using testing_support::touch;
 
-void BM_Input_InitLevel(benchmark::State& state) {
+void BM_Input_InitLevel(benchmark::State& state)
+{
     GameHarness game;
     if (!open_or_skip(state, game, open_busiest_puzzle)) return;
     for (auto _ : state) {
@@ -23,7 +24,8 @@ void BM_Input_InitLevel(benchmark::State& state) {
 BENCHMARK(BM_Input_InitLevel);
 
 // The held column swings between the board's two ends: each frame moves it across 14 columns.
-void BM_Input_ManageInputDragging(benchmark::State& state) {
+void BM_Input_ManageInputDragging(benchmark::State& state)
+{
     GameHarness game;
     if (!open_or_skip(state, game, open_busiest_puzzle)) return;
     victory = false;  // the drag goes on

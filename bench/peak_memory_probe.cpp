@@ -11,13 +11,15 @@
 
 namespace {
 
-double now_in_seconds() {
+double now_in_seconds()
+{
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-[[noreturn]] void exec_quietly(char* const* argv) {
+[[noreturn]] void exec_quietly(char* const* argv)
+{
     const int null_device = open("/dev/null", O_WRONLY);
     if (null_device >= 0) {
         dup2(null_device, STDOUT_FILENO);
@@ -29,7 +31,8 @@ double now_in_seconds() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2) {
         std::fputs("usage: peak_memory_probe PROGRAM [ARGUMENT...]\n", stderr);
         return 2;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "probed_run.hpp"
-#include "scratch_folder.hpp"
 #include "game_harness.hpp"
+#include "probed_run.hpp"
 #include "scenes.hpp"
+#include "scratch_folder.hpp"
 #include "scripted_play.hpp"
 
 namespace bench {
@@ -21,7 +21,8 @@ constexpr std::size_t scripted_frames = 10'000;
 
 // Runs the program once per iteration from an empty SD folder; reports its peak memory.
 void run_program(benchmark::State& state, const std::vector<std::string>& arguments, const ScratchFolder& card,
-                 double frames_per_run, const std::vector<std::uint8_t>* expected_progress = nullptr) {
+                 double frames_per_run, const std::vector<std::uint8_t>* expected_progress = nullptr)
+{
     std::vector<std::string> full_arguments = arguments;
     full_arguments.insert(full_arguments.end(), {"--sdmc", card.path().string()});
     const auto progress_file = card.path() / "TESSERAVOLTIX_2DS.sav";
@@ -47,7 +48,8 @@ void run_program(benchmark::State& state, const std::vector<std::string>& argume
     state.counters["frames_per_s"] = frames_per_run * static_cast<double>(state.iterations()) / seconds;
 }
 
-void BM_Process_HeadlessOneFrame(benchmark::State& state) {
+void BM_Process_HeadlessOneFrame(benchmark::State& state)
+{
     try {
         ScratchFolder card;
         run_program(state, {"--headless", "--frames", "1", "--seed", "1"}, card, 1);
@@ -58,7 +60,8 @@ void BM_Process_HeadlessOneFrame(benchmark::State& state) {
 BENCHMARK(BM_Process_HeadlessOneFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 
 // Plays 10,000 frames of scripted play; argument 1 adds --no-draw.
-void BM_Process_ScriptedPlay(benchmark::State& state) {
+void BM_Process_ScriptedPlay(benchmark::State& state)
+{
     const bool no_draw = state.range(0) != 0;
     try {
         ScratchFolder card;

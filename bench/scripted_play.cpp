@@ -19,7 +19,8 @@ public:
     bool full() const { return frames_.size() >= frame_count_; }
     std::vector<platform::InputSample> take_frames() { return std::move(frames_); }
 
-    void play(platform::InputSample sample, int times = 1) {
+    void play(platform::InputSample sample, int times = 1)
+    {
         for (int n = 0; n < times && !full(); ++n) {
             game_.frame(sample);
             frames_.push_back(sample);
@@ -32,7 +33,8 @@ private:
     std::vector<platform::InputSample> frames_;
 };
 
-void turn_to_page(Player& player, int page) {
+void turn_to_page(Player& player, int page)
+{
     while (!player.full() && page_courante != page) {
         player.play(keys(page_courante < page ? KEY_R : KEY_L));
         player.play({});
@@ -40,7 +42,8 @@ void turn_to_page(Player& player, int page) {
 }
 
 // Taps the picture's slot until it opens (the first tap may only select it).
-void open_picture(Player& player, int picture) {
+void open_picture(Player& player, int picture)
+{
     const int cell = picture % 9;
     for (int tap = 0; tap < 2 && !player.full() && !game_mode; ++tap) {
         player.play(touch(100 + 70 * (cell % 3), 53 + 70 * (cell / 3)));
@@ -49,7 +52,8 @@ void open_picture(Player& player, int picture) {
 }
 
 // Holds L for the preview, then drags one column across the board and back.
-void look_and_drag(Player& player) {
+void look_and_drag(Player& player)
+{
     player.play(keys(KEY_L), 30);
     player.play({});
     player.play(touch(50, 120));
@@ -59,7 +63,8 @@ void look_and_drag(Player& player) {
 }
 
 // True when the board was solved before the script was full.
-bool solve_and_leave(Player& player) {
+bool solve_and_leave(Player& player)
+{
     for (const platform::InputSample& move : testing_support::solving_moves()) player.play(move);
     const bool solved = victory;
     player.play({}, 20);  // the solved overlay
@@ -70,7 +75,8 @@ bool solve_and_leave(Player& player) {
 
 }  // namespace
 
-ScriptedPlay make_scripted_play(std::size_t frame_count, std::uint32_t seed) {
+ScriptedPlay make_scripted_play(std::size_t frame_count, std::uint32_t seed)
+{
     GameHarness game;
     game.start(seed);
     Player player(game, frame_count);

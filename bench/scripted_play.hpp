@@ -11,7 +11,7 @@
 namespace bench {
 
 struct ScriptedPlay {
-    platform::InputScript script;            // exactly the requested frames, with its seed line
+    platform::InputScript script;             // exactly the requested frames, with its seed line
     std::vector<std::uint8_t> progress_file;  // the progress file the game had written by its end
     int pictures_solved = 0;
 };

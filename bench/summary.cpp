@@ -12,7 +12,8 @@ constexpr double most_puzzle_over_floor = 3.5;
 constexpr double least_sdl2_over_frame = 10.0;
 constexpr double most_peak_mib = 16.0;
 
-std::string format(const char* pattern, double value) {
+std::string format(const char* pattern, double value)
+{
     char text[64];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
@@ -23,11 +24,12 @@ const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 }  // namespace
 
 // A benchmark run once stands for itself; one repeated stands for its median.
-void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
+void SummaryReporter::ReportRuns(const std::vector<Run>& reports)
+{
     for (const Run& run : reports) {
         if (run.error_occurred) continue;
-        const bool stands_for_it = run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median"
-                                                                     : run.repetitions <= 1;
+        const bool stands_for_it =
+            run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1;
         if (!stands_for_it) continue;
         // The function and its arguments, without the iteration and repetition settings.
         std::string name = run.run_name.function_name;
@@ -39,19 +41,22 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
     ConsoleReporter::ReportRuns(reports);
 }
 
-const SummaryReporter::Result* SummaryReporter::find(const std::string& name) const {
+const SummaryReporter::Result* SummaryReporter::find(const std::string& name) const
+{
     const auto found = results_.find(name);
     return found == results_.end() ? nullptr : &found->second;
 }
 
-double SummaryReporter::counter(const std::string& name, const std::string& counter_name) const {
+double SummaryReporter::counter(const std::string& name, const std::string& counter_name) const
+{
     const Result* result = find(name);
     if (result == nullptr) return 0;
     const auto found = result->counters.find(counter_name);
     return found == result->counters.end() ? 0 : found->second;
 }
 
-void SummaryReporter::print_summary(std::ostream& out) const {
+void SummaryReporter::print_summary(std::ostream& out) const
+{
     const auto time = [&](const char* what, const std::string& name, double scale, const char* unit) {
         if (const Result* result = find(name))
             out << "  " << what << format("%10.1f ", result->real_seconds * scale) << unit << '\n';
@@ -78,8 +83,9 @@ void SummaryReporter::print_summary(std::ostream& out) const {
             goal((std::string(frame_name) + " / floor (fill_n)  = ").c_str(), ratio, "%5.2f", ratio <= most, wanted);
         }
         if (frame && widest_floor)
-            out << "  " << frame_name << " / floor (wmemset) = "
-                << format("%5.2f", frame->real_seconds / widest_floor->real_seconds) << "   for context\n";
+            out << "  " << frame_name
+                << " / floor (wmemset) = " << format("%5.2f", frame->real_seconds / widest_floor->real_seconds)
+                << "   for context\n";
     };
     over_floors("ours  ", ours, most_menu_over_floor, "<= 1.6");
     if (ours && sdl2) {

@@ -14,7 +14,8 @@ namespace {
 
 using testing_support::GameHarness;
 
-void BM_Text_MenuPageLines(benchmark::State& state) {
+void BM_Text_MenuPageLines(benchmark::State& state)
+{
     GameHarness game;
     std::vector<platform::CapturedText> lines;
     try {
@@ -36,7 +37,8 @@ void BM_Text_MenuPageLines(benchmark::State& state) {
 BENCHMARK(BM_Text_MenuPageLines)->Unit(benchmark::kMicrosecond);
 
 // Measuring a one-letter line in a new font rasterises its glyph (the font's loading is not timed).
-void BM_Text_FirstRasterisationOfAGlyph(benchmark::State& state) {
+void BM_Text_FirstRasterisationOfAGlyph(benchmark::State& state)
+{
     GameHarness game;
     game.start(bench_seed);
     for (auto _ : state) {

@@ -8,13 +8,13 @@
 #include <span>
 #include <string>
 
-#define TESSERAVOLTIX_FUZZ_TARGET(check)                                                  \
-    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)     \
-    {                                                                                     \
-        const std::string problem = check(std::span<const std::uint8_t>(data, size));     \
-        if (!problem.empty()) {                                                           \
-            std::fprintf(stderr, "%s: %s\n", #check, problem.c_str());                    \
-            std::abort();                                                                 \
-        }                                                                                 \
-        return 0;                                                                         \
+#define TESSERAVOLTIX_FUZZ_TARGET(check)                                              \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) \
+    {                                                                                 \
+        const std::string problem = check(std::span<const std::uint8_t>(data, size)); \
+        if (!problem.empty()) {                                                       \
+            std::fprintf(stderr, "%s: %s\n", #check, problem.c_str());                \
+            std::abort();                                                             \
+        }                                                                             \
+        return 0;                                                                     \
     }

@@ -10,9 +10,9 @@
 namespace fuzz {
 namespace {
 
-constexpr std::uint32_t known_keys = KEY_A | KEY_B | KEY_X | KEY_Y | KEY_L | KEY_R | KEY_START | KEY_SELECT |
-                                     KEY_DUP | KEY_DDOWN | KEY_DLEFT | KEY_DRIGHT | KEY_CPAD_UP | KEY_CPAD_DOWN |
-                                     KEY_CPAD_LEFT | KEY_CPAD_RIGHT | KEY_TOUCH;
+constexpr std::uint32_t known_keys = KEY_A | KEY_B | KEY_X | KEY_Y | KEY_L | KEY_R | KEY_START | KEY_SELECT | KEY_DUP |
+                                     KEY_DDOWN | KEY_DLEFT | KEY_DRIGHT | KEY_CPAD_UP | KEY_CPAD_DOWN | KEY_CPAD_LEFT |
+                                     KEY_CPAD_RIGHT | KEY_TOUCH;
 const std::string file_name = "fuzz.txt";
 
 std::string frame_problem(const platform::InputSample& frame)
@@ -33,7 +33,8 @@ std::string input_script_problem(std::span<const std::uint8_t> bytes)
         script = platform::parse_input_script(text, file_name);
     } catch (const platform::ScriptError& error) {
         const std::string_view message = error.what();
-        if (!message.starts_with(file_name + ":")) return "an error that does not name the file: " + std::string(message);
+        if (!message.starts_with(file_name + ":"))
+            return "an error that does not name the file: " + std::string(message);
         return {};
     }
     if (script.frames.size() > platform::max_script_frames) return "more frames than a script may hold";
@@ -42,7 +43,8 @@ std::string input_script_problem(std::span<const std::uint8_t> bytes)
     }
     const std::string written = platform::write_input_script(script);
     try {
-        if (platform::parse_input_script(written, file_name) != script) return "the written script reads back differently";
+        if (platform::parse_input_script(written, file_name) != script)
+            return "the written script reads back differently";
     } catch (const platform::ScriptError& error) {
         return std::string("the written script does not read back: ") + error.what();
     }

@@ -64,8 +64,8 @@ void InitColors(void)
             int x = 68 + 20 * colonnes;
             int y = 123 + 25 * lignes;
             /* Without a texture (memory short) the chart itself gives the same table. */
-            colors[lignes * 21 + colonnes] = Palette.texture != NULL ? sf2d_get_pixel(Palette.texture, x, y)
-                                                                    : ChartPixel(x, y);
+            colors[lignes * 21 + colonnes] =
+                Palette.texture != NULL ? sf2d_get_pixel(Palette.texture, x, y) : ChartPixel(x, y);
         }
     }
 }
@@ -74,6 +74,7 @@ void InitColors(void)
  * Picture catalogue
  * ------------------------------------------------------------------------------------------ */
 
+// clang-format off
 static const char* const titles[81] = {
     "TV", "ACORN", "SAUCER GUY", "FLOPPY", "SKULL", "FINGER", "USA FLAG", "CLOCK", "STOP",
     "BUSINESSMAN", "FLOWER", "DIAMOND", "PANIC", "PI", "XMAS TREE", "YING YANG", "PEACE", "SPEAKER",
@@ -85,6 +86,7 @@ static const char* const titles[81] = {
     "WEDDING", "QUESTION", "ANCHOR", "MOUSE", "LIGHTER", ".", "LIGHT BULE", "NO PARKING", "UMBRELLA",
     "IPOD", "CALCULATOR", "GIMME 5", "WATERMELON", "DINO EGG", "BOW", "GEM", "EYE OF HORUS", "BEE",
 };
+// clang-format on
 
 void InitGame(void)
 {
@@ -280,8 +282,7 @@ void InitMenu(void)
 
 static bool TouchInBox(u32 keys, touchPosition touch, int x1, int y1, int x2, int y2)
 {
-    return (keys & KEY_TOUCH) && x1 < (int)touch.px && (int)touch.px < x2 && y1 < (int)touch.py &&
-           (int)touch.py < y2;
+    return (keys & KEY_TOUCH) && x1 < (int)touch.px && (int)touch.px < x2 && y1 < (int)touch.py && (int)touch.py < y2;
 }
 
 bool DowntouchInBox(touchPosition touch, int x1, int y1, int x2, int y2)

@@ -4,8 +4,7 @@
 namespace platform {
 
 HeadlessHost::HeadlessHost(HeadlessSettings settings)
-    : plan_(settings.frame_limit, std::move(settings.script_frames)),
-      draw_frames_(settings.draw_frames)
+    : plan_(settings.frame_limit, std::move(settings.script_frames)), draw_frames_(settings.draw_frames)
 {
     if (settings.dump_folder) dump_.emplace(std::move(*settings.dump_folder), std::move(settings.dump_frames));
 }

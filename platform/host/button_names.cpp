@@ -9,12 +9,14 @@
 namespace platform {
 namespace {
 
+// clang-format off
 constexpr std::array<HandheldButton, handheld_button_count> button_table{{
     {"A", KEY_A}, {"B", KEY_B}, {"X", KEY_X}, {"Y", KEY_Y}, {"L", KEY_L}, {"R", KEY_R},
     {"START", KEY_START}, {"SELECT", KEY_SELECT},
     {"UP", KEY_DUP}, {"DOWN", KEY_DDOWN}, {"LEFT", KEY_DLEFT}, {"RIGHT", KEY_DRIGHT},
     {"CUP", KEY_CPAD_UP}, {"CDOWN", KEY_CPAD_DOWN}, {"CLEFT", KEY_CPAD_LEFT}, {"CRIGHT", KEY_CPAD_RIGHT},
 }};
+// clang-format on
 
 }  // namespace
 

@@ -8,7 +8,8 @@ namespace platform {
 namespace {
 
 // Both images hold the same fill outside their drawn tiles, so only those tiles can differ.
-bool same_fill(const DrawnArea& a, const DrawnArea& b) {
+bool same_fill(const DrawnArea& a, const DrawnArea& b)
+{
     return a.fill_known() && b.fill_known() && a.fill() == b.fill() && a.same_size(b);
 }
 
@@ -16,8 +17,8 @@ bool same_fill(const DrawnArea& a, const DrawnArea& b) {
 
 HandheldCanvas::HandheldCanvas()
     : pixels_(static_cast<std::size_t>(handheld_width) * handheld_height, handheld_black),
-      canvas_{pixels_.data(), handheld_width, handheld_height},
-      top_{0, 0, top_screen_width, screen_height, DrawnArea(top_screen_width, screen_height)},
+      canvas_{pixels_.data(), handheld_width, handheld_height}, top_{0, 0, top_screen_width, screen_height,
+                                                                     DrawnArea(top_screen_width, screen_height)},
       bottom_{bottom_screen_left, bottom_screen_top, bottom_screen_width, screen_height,
               DrawnArea(bottom_screen_width, screen_height)}
 {

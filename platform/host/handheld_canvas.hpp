@@ -13,8 +13,8 @@ namespace platform {
 
 inline constexpr int handheld_width = 400;
 inline constexpr int handheld_height = 480;
-inline constexpr int bottom_screen_left = 40;   // x of the bottom screen on the handheld canvas
-inline constexpr int bottom_screen_top = 240;   // y of the bottom screen on the handheld canvas
+inline constexpr int bottom_screen_left = 40;  // x of the bottom screen on the handheld canvas
+inline constexpr int bottom_screen_top = 240;  // y of the bottom screen on the handheld canvas
 inline constexpr std::uint32_t handheld_black = 0x000000FF;
 
 // A 400 x 480 canvas with its own pixels, made once and redrawn each frame.

@@ -163,8 +163,8 @@ InputScript parse_input_script(std::string_view text, const std::string& file_na
 InputScript read_input_script(const std::filesystem::path& file)
 {
     const bool from_standard_input = is_standard_input(file);
-    const FileText text = from_standard_input ? read_standard_input(max_script_bytes)
-                                              : read_regular_file(file, max_script_bytes);
+    const FileText text =
+        from_standard_input ? read_standard_input(max_script_bytes) : read_regular_file(file, max_script_bytes);
     if (text.ok()) return parse_input_script(text.text, file.string());
     if (text.failure == ReadFailure::too_large) throw ScriptError(file.string() + ": the input script " + text.reason);
     if (text.failure == ReadFailure::not_regular) throw ScriptError(file.string() + ": " + text.reason);

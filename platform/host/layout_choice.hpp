@@ -10,8 +10,8 @@ enum class LayoutKind { stacked, side_by_side, bottom_only };
 
 struct LayoutChoice {
     LayoutKind kind = LayoutKind::stacked;
-    bool swapped = false;        // the screens trade places (bottom only then shows the top screen)
-    bool whole_scale = true;     // scale by whole numbers only (below 1x the picture still shrinks)
+    bool swapped = false;     // the screens trade places (bottom only then shows the top screen)
+    bool whole_scale = true;  // scale by whole numbers only (below 1x the picture still shrinks)
 
     friend bool operator==(const LayoutChoice&, const LayoutChoice&) = default;
 };

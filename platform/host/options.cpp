@@ -41,8 +41,7 @@ private:
     size_t next_ = 0;
 };
 
-std::uint64_t number_value(std::string_view option, std::string_view value, std::uint64_t least,
-                           std::uint64_t most)
+std::uint64_t number_value(std::string_view option, std::string_view value, std::uint64_t least, std::uint64_t most)
 {
     const auto number = parse_decimal(value);
     if (!number || *number < least || *number > most) {
@@ -77,7 +76,8 @@ constexpr std::uint64_t no_upper_limit = UINT64_MAX;
 LayoutKind layout_value(std::string_view option, std::string_view value)
 {
     const auto kind = layout_from_name(value);
-    if (!kind) throw UsageError(std::string(option) + " wants stacked, side or bottom, not '" + std::string(value) + "'");
+    if (!kind)
+        throw UsageError(std::string(option) + " wants stacked, side or bottom, not '" + std::string(value) + "'");
     return *kind;
 }
 
@@ -190,14 +190,14 @@ Options parse_options(std::span<const char* const> arguments)
 
 std::string usage_text()
 {
-    return std::string("Usage: ") + program_name + " [--headless (--input FILE | --frames N)] [options]\n" +
-           "Try '" + program_name + " --help' for every option.\n";
+    return std::string("Usage: ") + program_name + " [--headless (--input FILE | --frames N)] [options]\n" + "Try '" +
+           program_name + " --help' for every option.\n";
 }
 
 std::string help_text(std::string_view window_help)
 {
     return std::string("Usage: ") + program_name + " [options]\n" +
-R"(Plays TESSERAVOLTIX in a window: the top screen above, the touch screen below.
+           R"(Plays TESSERAVOLTIX in a window: the top screen above, the touch screen below.
 
 Options (write --opt VALUE or --opt=VALUE):
   --help              show this help and exit
@@ -239,7 +239,8 @@ Keys: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT, in any
 '#' starts a comment; a line with only a comment is no frame. "seed N" before the first
 frame fixes the clock as --seed N does (--seed wins).
 
-)" + std::string(window_help) + R"(
+)" + std::string(window_help) +
+           R"(
 Exit status: 0 done, 1 failure (for example a frame that cannot be written),
 2 usage error (options, input script, SD folder, no display).
 )";

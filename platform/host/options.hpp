@@ -29,11 +29,11 @@ struct Options {
     int scale = 2;                               // window pixels per handheld pixel
     int fps = 60;                                // window passes per second, 0 = unpaced
     // The window's own settings.
-    LayoutChoice layout;                             // --layout, --swap, --smooth-scale
-    bool fullscreen = false;                         // start in desktop fullscreen
-    bool pause_on_focus_loss = false;                // pause while another window has the focus
-    std::optional<std::filesystem::path> config_dir;  // keys.ini, gamecontrollerdb.txt (default: XDG)
-    std::optional<std::filesystem::path> record;      // write the session as an input script
+    LayoutChoice layout;                               // --layout, --swap, --smooth-scale
+    bool fullscreen = false;                           // start in desktop fullscreen
+    bool pause_on_focus_loss = false;                  // pause while another window has the focus
+    std::optional<std::filesystem::path> config_dir;   // keys.ini, gamecontrollerdb.txt (default: XDG)
+    std::optional<std::filesystem::path> record;       // write the session as an input script
     std::optional<std::filesystem::path> window_dump;  // for tests: every window frame as a PNG
 };
 

@@ -118,9 +118,8 @@ std::unique_ptr<Host> make_host(const Options& options, const std::optional<Inpu
                                 std::span<const unsigned char> overlay_font)
 {
     if (options.headless) {
-        return std::make_unique<HeadlessHost>(
-            HeadlessSettings{options.frames, script_frames(script), options.dump, options.dump_frames,
-                             !options.no_draw});
+        return std::make_unique<HeadlessHost>(HeadlessSettings{options.frames, script_frames(script), options.dump,
+                                                               options.dump_frames, !options.no_draw});
     }
     if (window == nullptr) {
         throw StartError{std::string("this build has no window.\nTo play without one: ") + program_name +
@@ -158,8 +157,7 @@ int run_game(const Options& options, GameMain game_main, std::ostream& err, cons
     int status = 0;
     {
         DrawingSetting drawing(!options.no_draw);
-        RunningServices services(sdmc_folder, options.sdmc_card ? RenameRule::card : RenameRule::replace, seed,
-                                 *host);
+        RunningServices services(sdmc_folder, options.sdmc_card ? RenameRule::card : RenameRule::replace, seed, *host);
         status = game_main();
     }
     host->finish();

@@ -16,14 +16,16 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-[[noreturn]] void png_failed(png_structp png, png_const_charp message) {
+[[noreturn]] void png_failed(png_structp png, png_const_charp message)
+{
     // libpng wants no return from here; we leave through the setjmp set below.
     auto* text = static_cast<std::string*>(png_get_error_ptr(png));
     *text = message;
     png_longjmp(png, 1);
 }
 
-bool is_opaque(const RgbaImage& image) {
+bool is_opaque(const RgbaImage& image)
+{
     for (std::size_t i = 3; i < image.bytes.size(); i += 4)
         if (image.bytes[i] != 255) return false;
     return true;
@@ -31,7 +33,8 @@ bool is_opaque(const RgbaImage& image) {
 
 }  // namespace
 
-RgbaImage read_png(const std::filesystem::path& file) {
+RgbaImage read_png(const std::filesystem::path& file)
+{
     File in(std::fopen(file.c_str(), "rb"));
     if (!in) throw PngError(file.string() + ": cannot be opened");
     std::string error;
@@ -69,7 +72,8 @@ namespace {
 
 // The libpng part of a write, apart so that no local of the caller lives across its setjmp.
 void encode_rows(std::FILE* out, const std::filesystem::path& file, int width, int height, int colour_type,
-                 png_const_bytep* rows) {
+                 png_const_bytep* rows)
+{
     std::string error;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, png_failed, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -95,7 +99,8 @@ void encode_rows(std::FILE* out, const std::filesystem::path& file, int width, i
 
 namespace {
 
-void write_opened_png(std::FILE* out, const std::filesystem::path& file, const RgbaImage& image) {
+void write_opened_png(std::FILE* out, const std::filesystem::path& file, const RgbaImage& image)
+{
     const bool opaque = is_opaque(image);
     std::vector<std::uint8_t> rgb;
     if (opaque) {
@@ -106,21 +111,22 @@ void write_opened_png(std::FILE* out, const std::filesystem::path& file, const R
     const int channels = opaque ? 3 : 4;
     const std::uint8_t* base = opaque ? rgb.data() : image.bytes.data();
     std::vector<png_const_bytep> rows(image.height);
-    for (int y = 0; y < image.height; ++y)
-        rows[y] = base + static_cast<std::size_t>(y) * image.width * channels;
+    for (int y = 0; y < image.height; ++y) rows[y] = base + static_cast<std::size_t>(y) * image.width * channels;
     encode_rows(out, file, image.width, image.height, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, rows.data());
     if (std::fflush(out) != 0 || std::ferror(out))
         throw PngError(file.string() + ": write failed (" + std::strerror(errno) + ")");
 }
 
-bool is_regular_file(std::FILE* file) {
+bool is_regular_file(std::FILE* file)
+{
     struct stat info {};
     return ::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
 
-void write_png(const std::filesystem::path& file, const RgbaImage& image) {
+void write_png(const std::filesystem::path& file, const RgbaImage& image)
+{
     File out(std::fopen(file.c_str(), "wb"));
     if (!out) throw PngError(file.string() + ": cannot be created (" + std::strerror(errno) + ")");
     // A file not written whole (a full disk) is removed, not left behind cut short or empty; a

@@ -18,8 +18,7 @@ sftd_font* sftd_load_font_mem(const void* buffer, unsigned int size);
 void sftd_free_font(sftd_font* font);
 /* Formats like printf and draws the line with its top-left at (x, y):
  * the baseline is at y + size. */
-void sftd_draw_textf(sftd_font* font, int x, int y, unsigned int color, unsigned int size,
-                     const char* format, ...)
+void sftd_draw_textf(sftd_font* font, int x, int y, unsigned int color, unsigned int size, const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 6, 7)))
 #endif

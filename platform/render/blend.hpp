@@ -11,13 +11,15 @@ inline constexpr std::uint32_t lane_mask = 0x00FF00FFu;
 inline constexpr std::uint32_t opaque = 0xFFu;
 
 // v / 255 rounded to nearest, exact for v in 0 .. 255 x 255.
-constexpr std::uint32_t divide_by_255(std::uint32_t v) {
+constexpr std::uint32_t divide_by_255(std::uint32_t v)
+{
     const std::uint32_t biased = v + 128u;
     return (biased + (biased >> 8)) >> 8;
 }
 
 // divide_by_255 on both lanes at once; each lane holds at most 255 x 255, so none carries over.
-[[gnu::always_inline]] inline std::uint32_t divide_lanes_by_255(std::uint32_t lanes) {
+[[gnu::always_inline]] inline std::uint32_t divide_lanes_by_255(std::uint32_t lanes)
+{
     const std::uint32_t biased = lanes + 0x00800080u;
     return ((biased + ((biased >> 8) & lane_mask)) >> 8) & lane_mask;
 }
@@ -29,17 +31,17 @@ struct WeightedSource {
     std::uint32_t green_alpha;
 };
 
-[[gnu::always_inline]] inline WeightedSource weigh_source(std::uint32_t colour, std::uint32_t opacity) {
+[[gnu::always_inline]] inline WeightedSource weigh_source(std::uint32_t colour, std::uint32_t opacity)
+{
     return {((colour >> 8) & lane_mask) * opacity, ((colour & 0x00FF0000u) | 0xFFu) * opacity};
 }
 
 // source x opacity + pixel x (1 - opacity), per channel, rounded.
 [[gnu::always_inline]] inline std::uint32_t blend_pixel(std::uint32_t pixel, WeightedSource source,
-                                                         std::uint32_t inverse_opacity) {
-    const std::uint32_t red_blue =
-        divide_lanes_by_255(source.red_blue + ((pixel >> 8) & lane_mask) * inverse_opacity);
-    const std::uint32_t green_alpha =
-        divide_lanes_by_255(source.green_alpha + (pixel & lane_mask) * inverse_opacity);
+                                                        std::uint32_t inverse_opacity)
+{
+    const std::uint32_t red_blue = divide_lanes_by_255(source.red_blue + ((pixel >> 8) & lane_mask) * inverse_opacity);
+    const std::uint32_t green_alpha = divide_lanes_by_255(source.green_alpha + (pixel & lane_mask) * inverse_opacity);
     return (red_blue << 8) | green_alpha;
 }
 

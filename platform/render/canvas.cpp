@@ -22,7 +22,8 @@ struct ClippedArea {
     bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
-[[gnu::always_inline]] inline ClippedArea clip_to_canvas(const Canvas& canvas, int x, int y, int w, int h) {
+[[gnu::always_inline]] inline ClippedArea clip_to_canvas(const Canvas& canvas, int x, int y, int w, int h)
+{
     if (w <= 0 || h <= 0) return {};
     // 64-bit ends: x + w must not overflow for any pair of ints.
     const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + w, canvas.width);
@@ -31,17 +32,20 @@ struct ClippedArea {
             static_cast<int>(std::max<std::int64_t>(bottom, 0))};
 }
 
-std::uint32_t* row_start(Canvas& canvas, int y) {
+std::uint32_t* row_start(Canvas& canvas, int y)
+{
     return canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.width;
 }
 
-[[gnu::always_inline]] inline void note_drawn(Canvas& canvas, const ClippedArea& area) {
+[[gnu::always_inline]] inline void note_drawn(Canvas& canvas, const ClippedArea& area)
+{
     if (canvas.drawn != nullptr) canvas.drawn->mark(area.x0, area.y0, area.x1, area.y1);
 }
 
 // The opaque case: plain stores, four pixels at a time, the last four overlapping what came
 // before; runs under four pixels as two overlapping pairs.
-[[gnu::always_inline]] inline void store_span(std::uint32_t* pixels, int count, std::uint32_t colour) {
+[[gnu::always_inline]] inline void store_span(std::uint32_t* pixels, int count, std::uint32_t colour)
+{
     if (count >= 4) {
 #if defined(__SSE2__)
         const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
@@ -65,7 +69,8 @@ std::uint32_t* row_start(Canvas& canvas, int y) {
 // game's board cells and their frames) take a fixed two or four overlapping stores each, chosen
 // once for the block.
 [[gnu::always_inline]] inline void store_rows(std::uint32_t* pixels, std::ptrdiff_t stride, int count, int rows,
-                                              std::uint32_t colour) {
+                                              std::uint32_t colour)
+{
 #if defined(__SSE2__)
     if (count >= 4 && count <= 16) {
         const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
@@ -90,7 +95,8 @@ std::uint32_t* row_start(Canvas& canvas, int y) {
 }
 
 // Any block on the canvas: opaque rows as plain stores, translucent ones blended.
-[[gnu::noinline]] void fill_area(Canvas& canvas, ClippedArea area, std::uint32_t colour) {
+[[gnu::noinline]] void fill_area(Canvas& canvas, ClippedArea area, std::uint32_t colour)
+{
     const std::uint32_t alpha = colour & opaque;
     const int count = area.x1 - area.x0;
     if (alpha == opaque)
@@ -99,7 +105,8 @@ std::uint32_t* row_start(Canvas& canvas, int y) {
 }
 
 // A rectangle reaching over an edge of the canvas (or empty): what lies on it.
-[[gnu::noinline]] void fill_over_edge(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour) {
+[[gnu::noinline]] void fill_over_edge(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour)
+{
     const ClippedArea area = clip_to_canvas(canvas, x, y, w, h);
     if (area.empty()) return;
     note_drawn(canvas, area);
@@ -107,7 +114,8 @@ std::uint32_t* row_start(Canvas& canvas, int y) {
 }
 
 // A rectangle wholly on the canvas that fill_rect does not draw inline.
-[[gnu::noinline]] void fill_inside(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour) {
+[[gnu::noinline]] void fill_inside(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour)
+{
     const ClippedArea area{x, y, x + w, y + h};
     note_drawn(canvas, area);
     fill_area(canvas, area, colour);
@@ -115,13 +123,15 @@ std::uint32_t* row_start(Canvas& canvas, int y) {
 
 // Whether the w x h block at (x, y) is not empty and lies wholly on the canvas. With x >= 0,
 // width - x cannot overflow.
-[[gnu::always_inline]] inline bool lies_on_canvas(const Canvas& canvas, int x, int y, int w, int h) {
+[[gnu::always_inline]] inline bool lies_on_canvas(const Canvas& canvas, int x, int y, int w, int h)
+{
     return x >= 0 && y >= 0 && w > 0 && h > 0 && w <= canvas.width - x && h <= canvas.height - y;
 }
 
 // Opaque ink through a mask of only 0 and 255: each pixel keeps its word or takes the colour's,
 // chosen without a branch.
-void select_pixels(std::uint32_t* pixels, const std::uint8_t* coverage, int count, std::uint32_t colour) {
+void select_pixels(std::uint32_t* pixels, const std::uint8_t* coverage, int count, std::uint32_t colour)
+{
     for (int k = 0; k < count; ++k) {
         const std::uint32_t ink = 0u - static_cast<std::uint32_t>(coverage[k] != 0);
         pixels[k] = (pixels[k] & ~ink) | (colour & ink);
@@ -131,7 +141,8 @@ void select_pixels(std::uint32_t* pixels, const std::uint8_t* coverage, int coun
 #if defined(__SSE2__)
 // Four pixels from four coverage bytes of 0 or 255: each byte spread over a pixel's four bytes
 // is that pixel's selection mask.
-[[gnu::always_inline]] inline void select_four(std::uint32_t* pixels, __m128i bytes, __m128i ink) {
+[[gnu::always_inline]] inline void select_four(std::uint32_t* pixels, __m128i bytes, __m128i ink)
+{
     const __m128i words = _mm_unpacklo_epi8(bytes, bytes);
     const __m128i masks = _mm_unpacklo_epi16(words, words);
     auto* four = reinterpret_cast<__m128i*>(pixels);
@@ -140,7 +151,8 @@ void select_pixels(std::uint32_t* pixels, const std::uint8_t* coverage, int coun
 
 // Eight, then four pixels at a time (reading no coverage byte past the span), the rest one by
 // one. Blocks without ink are skipped.
-void select_span(std::uint32_t* pixels, const std::uint8_t* coverage, int count, std::uint32_t colour) {
+void select_span(std::uint32_t* pixels, const std::uint8_t* coverage, int count, std::uint32_t colour)
+{
     const __m128i ink = _mm_set1_epi32(static_cast<int>(colour));
     int k = 0;
     for (; k + 8 <= count; k += 8) {
@@ -160,14 +172,16 @@ void select_span(std::uint32_t* pixels, const std::uint8_t* coverage, int count,
     select_pixels(pixels + k, coverage + k, count - k, colour);
 }
 #else
-void select_span(std::uint32_t* pixels, const std::uint8_t* coverage, int count, std::uint32_t colour) {
+void select_span(std::uint32_t* pixels, const std::uint8_t* coverage, int count, std::uint32_t colour)
+{
     select_pixels(pixels, coverage, count, colour);
 }
 #endif
 
 // Opaque ink through a mask wholly on the canvas, as its runs of full ink: only inked pixels
 // are touched, by plain stores.
-[[gnu::noinline]] void store_ink_runs(Canvas& canvas, int x, int y, const CoverageMask& mask, std::uint32_t colour) {
+[[gnu::noinline]] void store_ink_runs(Canvas& canvas, int x, int y, const CoverageMask& mask, std::uint32_t colour)
+{
     note_drawn(canvas, {x, y, x + mask.width, y + mask.height});
     std::uint32_t* origin = row_start(canvas, y) + x;
     const std::ptrdiff_t stride = canvas.width;
@@ -179,42 +193,46 @@ void select_span(std::uint32_t* pixels, const std::uint8_t* coverage, int count,
 
 // Opaque ink through a full-or-empty mask, row after row.
 [[gnu::noinline]] void select_rows(std::uint32_t* pixels, std::ptrdiff_t pixel_stride, const std::uint8_t* coverage,
-                                   std::ptrdiff_t coverage_stride, int count, int rows, std::uint32_t colour) {
+                                   std::ptrdiff_t coverage_stride, int count, int rows, std::uint32_t colour)
+{
     for (; rows > 0; --rows, pixels += pixel_stride, coverage += coverage_stride)
         select_span(pixels, coverage, count, colour);
 }
 
 // Any mask, any alpha: no ink leaves the pixel, full opacity stores, the rest blends.
 void blend_coverage_span(std::uint32_t* pixels, const std::uint8_t* coverage, int count, std::uint32_t colour,
-                         std::uint32_t alpha) {
+                         std::uint32_t alpha)
+{
     for (int k = 0; k < count; ++k) {
         if (coverage[k] == 0) continue;
         const std::uint32_t opacity = divide_by_255(alpha * coverage[k]);
-        pixels[k] = opacity == opaque ? colour
-                                      : blend_pixel(pixels[k], weigh_source(colour, opacity), opaque - opacity);
+        pixels[k] =
+            opacity == opaque ? colour : blend_pixel(pixels[k], weigh_source(colour, opacity), opaque - opacity);
     }
 }
 
 }  // namespace
 
-void fill_rect_elsewhere(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour) {
+void fill_rect_elsewhere(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour)
+{
     if (!lies_on_canvas(canvas, x, y, w, h)) return fill_over_edge(canvas, x, y, w, h, colour);
     fill_inside(canvas, x, y, w, h, colour);
 }
 
-void clear(Canvas& canvas, std::uint32_t colour) {
+void clear(Canvas& canvas, std::uint32_t colour)
+{
     if (canvas.pixels == nullptr || canvas.width <= 0 || canvas.height <= 0) return;
     if (canvas.drawn != nullptr && canvas.drawn->holds(colour)) {
-        canvas.drawn->restore(colour, [&](int row, int x0, int x1) {
-            store_span(row_start(canvas, row) + x0, x1 - x0, colour);
-        });
+        canvas.drawn->restore(
+            colour, [&](int row, int x0, int x1) { store_span(row_start(canvas, row) + x0, x1 - x0, colour); });
         return;
     }
     std::fill_n(canvas.pixels, static_cast<std::size_t>(canvas.width) * canvas.height, colour);
     if (canvas.drawn != nullptr) canvas.drawn->filled(colour);
 }
 
-void blend_coverage(Canvas& canvas, int x, int y, const CoverageMask& mask, std::uint32_t colour) {
+void blend_coverage(Canvas& canvas, int x, int y, const CoverageMask& mask, std::uint32_t colour)
+{
     const std::uint32_t alpha = colour & opaque;
     if (alpha == 0 || mask.values == nullptr) return;
     if (alpha == opaque && mask.full_or_empty && mask.ink_runs != nullptr &&
@@ -233,11 +251,13 @@ void blend_coverage(Canvas& canvas, int x, int y, const CoverageMask& mask, std:
         blend_coverage_span(pixels, coverage, count, colour, alpha);
 }
 
-bool only_full_or_empty(const std::vector<std::uint8_t>& coverage) {
+bool only_full_or_empty(const std::vector<std::uint8_t>& coverage)
+{
     return std::all_of(coverage.begin(), coverage.end(), [](std::uint8_t value) { return value == 0 || value == 255; });
 }
 
-std::vector<InkRun> find_ink_runs(const std::vector<std::uint8_t>& coverage, int width) {
+std::vector<InkRun> find_ink_runs(const std::vector<std::uint8_t>& coverage, int width)
+{
     std::vector<InkRun> runs;
     if (width <= 0) return runs;
     const std::size_t rows = coverage.size() / static_cast<std::size_t>(width);

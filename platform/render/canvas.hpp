@@ -47,7 +47,7 @@ struct InkRun {
 struct CoverageMask {
     const std::uint8_t* values = nullptr;
     int width = 0;
-    int height = 0;  // rows are `width` values apart
+    int height = 0;              // rows are `width` values apart
     bool full_or_empty = false;  // every value is 0 or 255 (a pixel font): lets opaque ink skip blending
     // Optional, with full_or_empty: every run of 255, row after row (find_ink_runs). Opaque ink
     // then stores just those pixels.
@@ -71,12 +71,13 @@ std::vector<InkRun> find_ink_runs(const std::vector<std::uint8_t>& coverage, int
 // one or two overlapping pixel pairs per row. On a canvas with a DrawnArea only one inside the
 // block marked last (a thumbnail on its frame) is drawn here: it lies on the canvas too, and
 // marking it would change nothing.
-inline void fill_rect(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour) {
+inline void fill_rect(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour)
+{
     if ((colour & 0xFFu) == 0) return;
     const bool narrow_opaque = (colour & 0xFFu) == 0xFFu && w > 0 && h > 0 && w <= 4;
-    const bool here = narrow_opaque && (canvas.drawn != nullptr ? canvas.drawn->inside_last(x, y, w, h)
-                                                                 : x >= 0 && y >= 0 && w <= canvas.width - x &&
-                                                                       h <= canvas.height - y);
+    const bool here = narrow_opaque &&
+                      (canvas.drawn != nullptr ? canvas.drawn->inside_last(x, y, w, h)
+                                               : x >= 0 && y >= 0 && w <= canvas.width - x && h <= canvas.height - y);
     if (!here) return fill_rect_elsewhere(canvas, x, y, w, h, colour);
     const std::uint64_t pair = std::uint64_t{colour} << 32 | colour;
     const std::ptrdiff_t stride = canvas.width;

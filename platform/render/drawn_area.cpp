@@ -12,14 +12,16 @@ std::uint64_t bits(int low, int high) { return (~std::uint64_t{0} >> (63 - (high
 }  // namespace
 
 DrawnArea::DrawnArea(int width, int height)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
       words_per_band_(((width_ + tile_size - 1) / tile_size + tiles_per_word - 1) / tiles_per_word),
-      tiles_(static_cast<std::size_t>(bands()) * words_per_band_) {}
+      tiles_(static_cast<std::size_t>(bands()) * words_per_band_)
+{
+}
 
 // Word by word (a screen's band is one word), each word's bits made once for all its bands.
 // The block lies on the canvas, so every index is unsigned.
-void DrawnArea::mark_tiles(int x0, int y0, int x1, int y1) {
+void DrawnArea::mark_tiles(int x0, int y0, int x1, int y1)
+{
     const unsigned first_tile = static_cast<unsigned>(x0) / tile_size;
     const unsigned last_tile = static_cast<unsigned>(x1 - 1) / tile_size;
     const unsigned first_band = static_cast<unsigned>(y0) / tile_size;
@@ -35,7 +37,8 @@ void DrawnArea::mark_tiles(int x0, int y0, int x1, int y1) {
     last_ = {x0, y0, x1, y1};
 }
 
-void DrawnArea::filled(std::uint32_t colour) {
+void DrawnArea::filled(std::uint32_t colour)
+{
     std::fill(tiles_.begin(), tiles_.end(), std::uint64_t{0});
     last_ = Block{};
     fill_ = colour;

@@ -22,14 +22,16 @@ public:
     // Columns [x0, x1) of rows [y0, y1) may have changed; the block must lie on the canvas and
     // not be empty. A block inside the one marked last (a thumbnail cell on its frame) costs
     // four comparisons.
-    void mark(int x0, int y0, int x1, int y1) {
+    void mark(int x0, int y0, int x1, int y1)
+    {
         if (x0 >= last_.x0 && x1 <= last_.x1 && y0 >= last_.y0 && y1 <= last_.y1) return;
         mark_tiles(x0, y0, x1, y1);
     }
 
     // Whether the w x h block at (x, y), w and h > 0, lies inside the block marked last (so on
     // the canvas too): marking it would change nothing. No sum here can overflow.
-    bool inside_last(int x, int y, int w, int h) const {
+    bool inside_last(int x, int y, int w, int h) const
+    {
         return x >= last_.x0 && y >= last_.y0 && x <= last_.x1 - w && y <= last_.y1 - h;
     }
 
@@ -42,7 +44,8 @@ public:
     // Calls visit(row, x0, x1) for every row of every run of drawn tiles, pixels [x0, x1) of
     // the row, once each: tiles drawn here or, when `also` (of the same size) is given, there.
     template <typename Visit>
-    void for_each_run(const DrawnArea* also, Visit&& visit) const {
+    void for_each_run(const DrawnArea* also, Visit&& visit) const
+    {
         for (int band = 0; band < bands(); ++band) {
             const int top = band * tile_size;
             const int bottom = std::min(height_, top + tile_size);
@@ -63,7 +66,8 @@ public:
 
     // Calls refill(row, x0, x1) for what was drawn, then forgets it: the canvas holds `colour`.
     template <typename Refill>
-    void restore(std::uint32_t colour, Refill&& refill) {
+    void restore(std::uint32_t colour, Refill&& refill)
+    {
         for_each_run(nullptr, refill);
         filled(colour);
     }

@@ -27,7 +27,7 @@ struct Screen {
     Canvas surface;
     Canvas stored;
     std::uint32_t surface_fill = default_clear_colour;  // the colour the surface was last cleared to
-    bool surface_cleared = true;  // false from a store until the next frame clears the surface
+    bool surface_cleared = true;                        // false from a store until the next frame clears the surface
 };
 
 struct ScreenState {
@@ -43,7 +43,8 @@ const Canvas no_image;
 bool drawing_on = true;                         // off for --no-draw; kept across sf2d_fini
 std::vector<CapturedFrame>* capture = nullptr;  // frames being recorded, or null
 
-void allocate(Screen& screen, int width) {
+void allocate(Screen& screen, int width)
+{
     const std::size_t pixel_count = static_cast<std::size_t>(width) * screen_height;
     screen.surface_pixels.assign(pixel_count, default_clear_colour);
     screen.stored_pixels.assign(pixel_count, default_clear_colour);
@@ -61,7 +62,8 @@ bool is_screen(gfxScreen_t screen) { return screen == GFX_TOP || screen == GFX_B
 
 // The surface becomes the stored image; the old image's buffer becomes the next surface, to be
 // cleared when a frame starts on it.
-void store_frame(Screen& screen) {
+void store_frame(Screen& screen)
+{
     std::swap(screen.surface_pixels, screen.stored_pixels);
     std::swap(screen.surface.pixels, screen.stored.pixels);
     std::swap(screen.surface_drawn, screen.stored_drawn);
@@ -70,7 +72,8 @@ void store_frame(Screen& screen) {
 
 // Every frame starts from the clear colour: after a store, or when the colour has changed since
 // the surface was cleared. A frame started again without an end keeps what it drew.
-void ready_surface(Screen& screen, std::uint32_t clear_colour) {
+void ready_surface(Screen& screen, std::uint32_t clear_colour)
+{
     if (screen.surface_cleared && screen.surface_fill == clear_colour) return;
     clear(screen.surface, clear_colour);
     screen.surface_fill = clear_colour;
@@ -79,7 +82,8 @@ void ready_surface(Screen& screen, std::uint32_t clear_colour) {
 
 }  // namespace
 
-const Canvas& stored_image(gfxScreen_t screen) {
+const Canvas& stored_image(gfxScreen_t screen)
+{
     if (!state.initialised || !is_screen(screen)) return no_image;
     return state.screens[screen].stored;
 }
@@ -88,7 +92,8 @@ Canvas* frame_surface() { return state.frame_screen ? &state.frame_screen->surfa
 
 bool vblank_wait_requested() { return state.vblank_wait; }
 
-void reset_screens() {
+void reset_screens()
+{
     sf2d_fini();
     sf2d_init();
 }
@@ -100,12 +105,14 @@ bool drawing_enabled() { return drawing_on; }
 void capture_frames(std::vector<CapturedFrame>* frames) { capture = frames; }
 
 // Out of the way of the draw call, which then needs no stack frame: records, then draws.
-[[gnu::noinline]] void capture_and_fill(int x, int y, int w, int h, std::uint32_t colour) {
+[[gnu::noinline]] void capture_and_fill(int x, int y, int w, int h, std::uint32_t colour)
+{
     if (!capture->empty()) capture->back().rectangles.push_back({x, y, w, h, colour});
     fill_rect(state.frame_screen->surface, x, y, w, h, colour);
 }
 
-void capture_text(int x, int y, std::uint32_t colour, unsigned size, const char* line) {
+void capture_text(int x, int y, std::uint32_t colour, unsigned size, const char* line)
+{
     if (capture == nullptr || state.frame_screen == nullptr || capture->empty()) return;
     capture->back().texts.push_back({x, y, colour, size, line});
 }
@@ -115,7 +122,8 @@ void capture_text(int x, int y, std::uint32_t colour, unsigned size, const char*
 using platform::capture;
 using platform::state;
 
-extern "C" int sf2d_init(void) {
+extern "C" int sf2d_init(void)
+{
     if (state.initialised) return 0;
     platform::allocate(state.screens[GFX_TOP], platform::top_screen_width);
     platform::allocate(state.screens[GFX_BOTTOM], platform::bottom_screen_width);
@@ -123,7 +131,8 @@ extern "C" int sf2d_init(void) {
     return 0;
 }
 
-extern "C" int sf2d_fini(void) {
+extern "C" int sf2d_fini(void)
+{
     state = platform::ScreenState{};
     return 0;
 }
@@ -134,7 +143,8 @@ extern "C" void sf2d_set_clear_color(u32 color) { state.clear_colour = color | p
 extern "C" void sf2d_set_vblank_wait(int enable) { state.vblank_wait = enable != 0; }
 
 // With drawing off, every frame is discarded as a right-eye frame is.
-extern "C" void sf2d_start_frame(gfxScreen_t screen, gfx3dSide_t side) {
+extern "C" void sf2d_start_frame(gfxScreen_t screen, gfx3dSide_t side)
+{
     state.frame_screen = nullptr;
     if (!state.initialised || !platform::is_screen(screen) || side != GFX_LEFT || !platform::drawing_on) return;
     platform::Screen& target = state.screens[screen];
@@ -143,18 +153,21 @@ extern "C" void sf2d_start_frame(gfxScreen_t screen, gfx3dSide_t side) {
     if (capture != nullptr) capture->push_back({screen, state.clear_colour, {}, {}});
 }
 
-extern "C" void sf2d_end_frame(void) {
+extern "C" void sf2d_end_frame(void)
+{
     if (state.frame_screen == nullptr) return;
     platform::store_frame(*state.frame_screen);
     state.frame_screen = nullptr;
 }
 
-extern "C" void sf2d_swapbuffers(void) {
+extern "C" void sf2d_swapbuffers(void)
+{
     if (!state.initialised) return;
     platform::current_host().present(state.screens[GFX_TOP].stored, state.screens[GFX_BOTTOM].stored);
 }
 
-extern "C" void sf2d_draw_rectangle(int x, int y, int w, int h, u32 color) {
+extern "C" void sf2d_draw_rectangle(int x, int y, int w, int h, u32 color)
+{
     if (state.frame_screen == nullptr) return;
     if (capture != nullptr) [[unlikely]]
         return platform::capture_and_fill(x, y, w, h, color);

@@ -20,7 +20,8 @@ namespace {
 constexpr std::size_t bytes_per_pixel = 4;
 std::size_t texture_memory_limit = std::numeric_limits<std::size_t>::max();
 
-std::size_t byte_offset(const sf2d_texture& texture, int x, int y) {
+std::size_t byte_offset(const sf2d_texture& texture, int x, int y)
+{
     return (static_cast<std::size_t>(y) * texture.width + x) * bytes_per_pixel;
 }
 
@@ -28,8 +29,8 @@ std::size_t byte_offset(const sf2d_texture& texture, int x, int y) {
 
 void platform::limit_texture_memory(std::size_t bytes) { texture_memory_limit = bytes; }
 
-extern "C" sf2d_texture* sf2d_create_texture(int width, int height, sf2d_texfmt pixel_format,
-                                             sf2d_place /*place*/) {
+extern "C" sf2d_texture* sf2d_create_texture(int width, int height, sf2d_texfmt pixel_format, sf2d_place /*place*/)
+{
     if (width <= 0 || height <= 0 || pixel_format != TEXFMT_RGBA8) return nullptr;
     // Below 2^62 for any two ints: no overflow on a 64-bit size_t.
     const std::size_t byte_count = static_cast<std::size_t>(width) * height * bytes_per_pixel;
@@ -44,7 +45,8 @@ extern "C" sf2d_texture* sf2d_create_texture(int width, int height, sf2d_texfmt 
 }
 
 // Rows of the source are w pixels long; what falls outside the texture is left out.
-extern "C" void sf2d_fill_texture_from_RGBA8(sf2d_texture* texture, const void* data, int w, int h) {
+extern "C" void sf2d_fill_texture_from_RGBA8(sf2d_texture* texture, const void* data, int w, int h)
+{
     if (texture == nullptr || data == nullptr || w <= 0 || h <= 0) return;
     const auto* source = static_cast<const std::uint8_t*>(data);
     const std::size_t source_row_bytes = static_cast<std::size_t>(w) * bytes_per_pixel;
@@ -58,7 +60,8 @@ extern "C" void sf2d_fill_texture_from_RGBA8(sf2d_texture* texture, const void* 
 // The handheld reorders texture memory into tiles here; pixels are read back the same either way.
 extern "C" void sf2d_texture_tile32(sf2d_texture* /*texture*/) {}
 
-extern "C" u32 sf2d_get_pixel(sf2d_texture* texture, int x, int y) {
+extern "C" u32 sf2d_get_pixel(sf2d_texture* texture, int x, int y)
+{
     if (texture == nullptr || x < 0 || y < 0 || x >= texture->width || y >= texture->height) return 0;
     const std::uint8_t* pixel = texture->bytes.get() + byte_offset(*texture, x, y);
     return u32{pixel[0]} | u32{pixel[1]} << 8 | u32{pixel[2]} << 16 | u32{pixel[3]} << 24;

@@ -13,7 +13,7 @@ struct Canvas;
 
 // What the buttons and the stylus are doing at one sample.
 struct InputSample {
-    std::uint32_t keys = 0;  // KEY_* bits held, KEY_TOUCH while the stylus is down
+    std::uint32_t keys = 0;     // KEY_* bits held, KEY_TOUCH while the stylus is down
     std::uint16_t touch_x = 0;  // bottom-screen pixels, meaningful while KEY_TOUCH is set
     std::uint16_t touch_y = 0;
 

@@ -32,12 +32,12 @@ void set_sync_to_disk(bool on);
 
 // Faults a test can inject into the game's file calls.
 struct FileFaults {
-    bool fail_open = false;         // every fopen returns null
-    long fail_write_after = -1;     // bytes written (over all streams) before writes start failing
-    bool fail_close = false;        // fclose reports an error (the stream is still closed)
-    bool fail_rename = false;       // rename fails and moves nothing
+    bool fail_open = false;           // every fopen returns null
+    long fail_write_after = -1;       // bytes written (over all streams) before writes start failing
+    bool fail_close = false;          // fclose reports an error (the stream is still closed)
+    bool fail_rename = false;         // rename fails and moves nothing
     int renames_before_failing = -1;  // renames that go ahead (moved, or refused by the rule) before they fail
-    bool fail_remove = false;       // remove fails and removes nothing
+    bool fail_remove = false;         // remove fails and removes nothing
 };
 void set_file_faults(const FileFaults& faults);
 void clear_file_faults();

@@ -28,10 +28,17 @@ std::optional<OpenMode> open_mode(std::string_view mode)
     const bool update = mode.find('+') != std::string_view::npos;
     OpenMode result{update ? O_RDWR : O_WRONLY, std::string(1, mode[0])};
     switch (mode[0]) {
-    case 'r': result.flags = update ? O_RDWR : O_RDONLY; break;
-    case 'w': result.flags |= O_CREAT | O_TRUNC; break;
-    case 'a': result.flags |= O_CREAT | O_APPEND; break;
-    default: return std::nullopt;
+    case 'r':
+        result.flags = update ? O_RDWR : O_RDONLY;
+        break;
+    case 'w':
+        result.flags |= O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        result.flags |= O_CREAT | O_APPEND;
+        break;
+    default:
+        return std::nullopt;
     }
     if (update) result.stdio_mode += '+';
     if (mode.find('x') != std::string_view::npos) result.flags |= O_EXCL;
@@ -43,7 +50,7 @@ bool writes(int flags) { return (flags & O_ACCMODE) != O_RDONLY; }
 // The card's read-only attribute: an existing file that no one may write is never opened to write.
 bool read_only_file(const std::filesystem::path& path)
 {
-    struct stat status{};
+    struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0;
 }
 
@@ -66,7 +73,7 @@ FILE* open_card_file(const std::filesystem::path& path, const char* mode, Follow
     const int fd = open(path.c_str(), flags, 0666);
     if (fd < 0) return nullptr;
 
-    struct stat status{};
+    struct stat status {};
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         const int error = S_ISDIR(status.st_mode) ? EISDIR : ENODEV;
         close(fd);

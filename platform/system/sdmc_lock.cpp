@@ -52,8 +52,9 @@ SdmcLock::SdmcLock(const std::filesystem::path& folder) : file_(folder / sdmc_lo
     for (int tries = 0; tries < 100; ++tries) {
         const int fd = open_lock_file(file_);
         if (fd < 0) {
-            if (errno == ELOOP) throw SdmcLockError("cannot lock the SD folder " + folder.string() + ": " +
-                                                    file_.string() + " is a link");
+            if (errno == ELOOP)
+                throw SdmcLockError("cannot lock the SD folder " + folder.string() + ": " + file_.string() +
+                                    " is a link");
             return;
         }
         struct stat opened {};

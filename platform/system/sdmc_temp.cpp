@@ -60,8 +60,10 @@ void take_over_leftovers(const fs::path& file, const fs::path& ours)
     std::sort(leftovers.begin(), leftovers.end(),
               [](const Leftover& a, const Leftover& b) { return a.written > b.written; });
     for (std::size_t n = 0; n < leftovers.size(); ++n) {
-        if (n == 0 && !fs::exists(fs::symlink_status(ours, error))) fs::rename(leftovers[n].path, ours, error);
-        else fs::remove(leftovers[n].path, error);
+        if (n == 0 && !fs::exists(fs::symlink_status(ours, error)))
+            fs::rename(leftovers[n].path, ours, error);
+        else
+            fs::remove(leftovers[n].path, error);
     }
 }
 

@@ -8,7 +8,8 @@
 namespace platform {
 namespace {
 
-bool use_pixel_size(sftd_font& font, unsigned size) {
+bool use_pixel_size(sftd_font& font, unsigned size)
+{
     if (font.face_size == size) return true;
     if (FT_Set_Pixel_Sizes(font.face, 0, size) != 0) return false;
     font.face_size = size;
@@ -17,7 +18,8 @@ bool use_pixel_size(sftd_font& font, unsigned size) {
 
 // Copies FreeType's bitmap (grey levels or one bit per pixel, rows `pitch` bytes apart, upwards
 // when negative) into a tight coverage image.
-void copy_coverage(const FT_Bitmap& bitmap, GlyphImage& glyph) {
+void copy_coverage(const FT_Bitmap& bitmap, GlyphImage& glyph)
+{
     const bool grey = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
     const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
     if ((!grey && !mono) || bitmap.width == 0 || bitmap.rows == 0) return;
@@ -36,12 +38,12 @@ void copy_coverage(const FT_Bitmap& bitmap, GlyphImage& glyph) {
 }
 
 // The glyph at `size`, anti-aliased and unhinted. A glyph FreeType cannot render stays empty.
-GlyphImage rasterise(sftd_font& font, FT_UInt index, unsigned size) {
+GlyphImage rasterise(sftd_font& font, FT_UInt index, unsigned size)
+{
     GlyphImage glyph;
     glyph.size = size;
     if (!use_pixel_size(font, size)) return glyph;
-    if (FT_Load_Glyph(font.face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) != 0)
-        return glyph;
+    if (FT_Load_Glyph(font.face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) != 0) return glyph;
     const FT_GlyphSlot slot = font.face->glyph;
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
@@ -50,13 +52,15 @@ GlyphImage rasterise(sftd_font& font, FT_UInt index, unsigned size) {
     return glyph;
 }
 
-void rasterise_first_use(sftd_font& font, GlyphSlot& slot, unsigned char code, unsigned size) {
+void rasterise_first_use(sftd_font& font, GlyphSlot& slot, unsigned char code, unsigned size)
+{
     slot.index = font.has_unicode_charmap ? FT_Get_Char_Index(font.face, code) : 0;
     slot.first = rasterise(font, slot.index, size);
     slot.rasterised = true;
 }
 
-const GlyphImage& resized_image(GlyphSlot& slot, unsigned size) {
+const GlyphImage& resized_image(GlyphSlot& slot, unsigned size)
+{
     const auto made = std::find_if(slot.resized.begin(), slot.resized.end(),
                                    [size](const GlyphImage& image) { return image.size == size; });
     if (made != slot.resized.end()) return *made;
@@ -65,7 +69,8 @@ const GlyphImage& resized_image(GlyphSlot& slot, unsigned size) {
 
 }  // namespace
 
-FontGlyph glyph_at(sftd_font& font, unsigned char code, unsigned size) {
+FontGlyph glyph_at(sftd_font& font, unsigned char code, unsigned size)
+{
     GlyphSlot& slot = font.glyphs[code];
     if (!slot.rasterised) rasterise_first_use(font, slot, code, size);
     if (slot.first.size == size) return {slot.index, slot.first};
@@ -73,7 +78,8 @@ FontGlyph glyph_at(sftd_font& font, unsigned char code, unsigned size) {
 }
 
 // Kerning is read at the drawn size itself (grid-fitted, FT_KERNING_DEFAULT), not resized.
-int kerning_between(sftd_font& font, FT_UInt left, FT_UInt right, unsigned size) {
+int kerning_between(sftd_font& font, FT_UInt left, FT_UInt right, unsigned size)
+{
     if (!font.has_kerning || !use_pixel_size(font, size)) return 0;
     FT_Vector kerning{};
     if (FT_Get_Kerning(font.face, left, right, FT_KERNING_DEFAULT, &kerning) != 0) return 0;

@@ -13,12 +13,14 @@ std::vector<sftd_font*> live_fonts;  // stopping the library closes their faces
 
 }  // namespace
 
-extern "C" int sftd_init(void) {
+extern "C" int sftd_init(void)
+{
     if (library != nullptr) return 0;
     return FT_Init_FreeType(&library) == 0 ? 0 : -1;
 }
 
-extern "C" int sftd_fini(void) {
+extern "C" int sftd_fini(void)
+{
     if (library == nullptr) return 0;
     for (sftd_font* font : live_fonts) font->face = nullptr;
     live_fonts.clear();
@@ -27,12 +29,13 @@ extern "C" int sftd_fini(void) {
     return 0;
 }
 
-extern "C" sftd_font* sftd_load_font_mem(const void* buffer, unsigned int size) {
+extern "C" sftd_font* sftd_load_font_mem(const void* buffer, unsigned int size)
+{
     if (library == nullptr || buffer == nullptr || size == 0) return nullptr;
     auto* font = new (std::nothrow) sftd_font;
     if (font == nullptr) return nullptr;
-    if (FT_New_Memory_Face(library, static_cast<const FT_Byte*>(buffer), static_cast<FT_Long>(size), 0,
-                           &font->face) != 0) {
+    if (FT_New_Memory_Face(library, static_cast<const FT_Byte*>(buffer), static_cast<FT_Long>(size), 0, &font->face) !=
+        0) {
         delete font;
         return nullptr;
     }
@@ -42,7 +45,8 @@ extern "C" sftd_font* sftd_load_font_mem(const void* buffer, unsigned int size) 
     return font;
 }
 
-extern "C" void sftd_free_font(sftd_font* font) {
+extern "C" void sftd_free_font(sftd_font* font)
+{
     if (font == nullptr) return;
     if (font->face != nullptr) {
         FT_Done_Face(font->face);

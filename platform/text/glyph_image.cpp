@@ -8,7 +8,8 @@ namespace platform {
 namespace {
 
 // floor(value x size / original_size), also for negative values.
-int scale_down_rounded(int value, unsigned size, unsigned original_size) {
+int scale_down_rounded(int value, unsigned size, unsigned original_size)
+{
     const std::int64_t product = std::int64_t{value} * size;
     const std::int64_t divisor = original_size;
     std::int64_t quotient = product / divisor;
@@ -17,18 +18,21 @@ int scale_down_rounded(int value, unsigned size, unsigned original_size) {
 }
 
 // The source row or column whose centre is nearest the centre of scaled index `scaled`.
-int nearest_source(int scaled, unsigned size, unsigned original_size) {
+int nearest_source(int scaled, unsigned size, unsigned original_size)
+{
     return static_cast<int>((std::int64_t{2} * scaled + 1) * original_size / (std::int64_t{2} * size));
 }
 
 }  // namespace
 
-void GlyphImage::classify_coverage() {
+void GlyphImage::classify_coverage()
+{
     full_or_empty = only_full_or_empty(coverage);
     ink_runs = full_or_empty ? find_ink_runs(coverage, width) : std::vector<InkRun>{};
 }
 
-GlyphImage scaled_glyph(const GlyphImage& glyph, unsigned size) {
+GlyphImage scaled_glyph(const GlyphImage& glyph, unsigned size)
+{
     GlyphImage scaled;
     scaled.size = size;
     scaled.left = scale_down_rounded(glyph.left, size, glyph.size);

@@ -19,7 +19,8 @@ struct GlyphImage {
     bool full_or_empty = false;          // coverage holds only 0 and 255
     std::vector<InkRun> ink_runs;        // then its runs of 255, drawn as plain stores
 
-    CoverageMask mask() const {
+    CoverageMask mask() const
+    {
         return {coverage.data(), width, height, full_or_empty, ink_runs.data(), ink_runs.size()};
     }
 

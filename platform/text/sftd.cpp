@@ -14,14 +14,13 @@ namespace {
 // Lines are formatted into this many bytes: longer text is cut to one less.
 constexpr std::size_t line_buffer_size = 256;
 
-std::string_view cut_to_line(const char* text) {
-    return {text, strnlen(text, line_buffer_size - 1)};
-}
+std::string_view cut_to_line(const char* text) { return {text, strnlen(text, line_buffer_size - 1)}; }
 
 }  // namespace
 
 extern "C" void sftd_draw_textf(sftd_font* font, int x, int y, unsigned int color, unsigned int size,
-                                const char* format, ...) {
+                                const char* format, ...)
+{
     platform::Canvas* surface = platform::frame_surface();
     if (font == nullptr || surface == nullptr || format == nullptr) return;
     char line[line_buffer_size];
@@ -35,7 +34,8 @@ extern "C" void sftd_draw_textf(sftd_font* font, int x, int y, unsigned int colo
 }
 
 // Measured like a drawn line, so text is cut at the same byte.
-extern "C" int sftd_get_text_width(sftd_font* font, unsigned int size, const char* text) {
+extern "C" int sftd_get_text_width(sftd_font* font, unsigned int size, const char* text)
+{
     if (font == nullptr || text == nullptr) return 0;
     return platform::text_width(*font, size, cut_to_line(text));
 }

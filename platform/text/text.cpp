@@ -9,13 +9,15 @@
 namespace platform {
 namespace {
 
-bool can_lay_out(const sftd_font& font, unsigned size) {
+bool can_lay_out(const sftd_font& font, unsigned size)
+{
     return font.face != nullptr && size > 0 && size <= largest_text_size;
 }
 
 // Walks the line from pen 0, calling on_glyph(image, pen) for each glyph; returns the final pen.
 template <typename OnGlyph>
-int lay_out(sftd_font& font, unsigned size, std::string_view text, OnGlyph&& on_glyph) {
+int lay_out(sftd_font& font, unsigned size, std::string_view text, OnGlyph&& on_glyph)
+{
     int pen = 0;
     FT_UInt previous = 0;
     bool has_previous = false;
@@ -31,14 +33,16 @@ int lay_out(sftd_font& font, unsigned size, std::string_view text, OnGlyph&& on_
 }
 
 // Positions far outside any canvas are left undrawn rather than wrapped around.
-bool fits_int(std::int64_t value) {
+bool fits_int(std::int64_t value)
+{
     return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
 }  // namespace
 
 void draw_text(Canvas& canvas, sftd_font& font, int x, int y, std::uint32_t colour, unsigned size,
-               std::string_view text) {
+               std::string_view text)
+{
     if (!can_lay_out(font, size)) return;
     const std::int64_t baseline = std::int64_t{y} + size;
     lay_out(font, size, text, [&](const GlyphImage& image, int pen) {
@@ -49,7 +53,8 @@ void draw_text(Canvas& canvas, sftd_font& font, int x, int y, std::uint32_t colo
     });
 }
 
-int text_width(sftd_font& font, unsigned size, std::string_view text) {
+int text_width(sftd_font& font, unsigned size, std::string_view text)
+{
     if (!can_lay_out(font, size)) return 0;
     return lay_out(font, size, text, [](const GlyphImage&, int) {});
 }

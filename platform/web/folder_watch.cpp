@@ -15,7 +15,10 @@ struct DirectoryCloser {
     void operator()(DIR* directory) const { closedir(directory); }
 };
 
-bool is_dot_entry(const char* name) { return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')); }
+bool is_dot_entry(const char* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
 
 }  // namespace
 
@@ -40,7 +43,8 @@ void FolderWatch::look(std::vector<Entry>& entries) const
         struct stat status {};
         const auto path = folder_ / item->d_name;
         if (stat(path.c_str(), &status) != 0) continue;
-        entries.push_back({item->d_name, static_cast<std::uint64_t>(status.st_ino), static_cast<std::int64_t>(status.st_size),
+        entries.push_back({item->d_name, static_cast<std::uint64_t>(status.st_ino),
+                           static_cast<std::int64_t>(status.st_size),
                            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });

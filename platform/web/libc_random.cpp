@@ -15,5 +15,4 @@ extern "C" {
 void srand(unsigned int seed) { shared_generator.seed(seed); }
 
 int rand(void) { return shared_generator.next(); }
-
 }

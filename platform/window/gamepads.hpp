@@ -12,8 +12,8 @@
 #include <ostream>
 #include <vector>
 
-#include "window/gamepad_mapping.hpp"
 #include "system/regular_file.hpp"
+#include "window/gamepad_mapping.hpp"
 
 namespace platform {
 

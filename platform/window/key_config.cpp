@@ -8,11 +8,11 @@
 #include <unordered_map>
 
 #include "3ds.h"
-#include "window/hotkeys.hpp"
 #include "system/folder.hpp"
 #include "system/new_file.hpp"
 #include "system/quoted_text.hpp"
 #include "system/regular_file.hpp"
+#include "window/hotkeys.hpp"
 
 namespace platform {
 namespace {
@@ -159,12 +159,14 @@ std::string_view comment_before(std::string_view button)
 
 KeyConfig default_key_config()
 {
+    // clang-format off
     return {{{
         {SDLK_a}, {SDLK_b}, {SDLK_x}, {SDLK_y}, {SDLK_l}, {SDLK_r},
         {SDLK_RETURN, SDLK_KP_ENTER}, {SDLK_BACKSPACE, SDLK_ESCAPE},
         {SDLK_UP}, {SDLK_DOWN}, {SDLK_LEFT}, {SDLK_RIGHT},
         {SDLK_KP_8}, {SDLK_KP_2}, {SDLK_KP_4}, {SDLK_KP_6},
     }}};
+    // clang-format on
 }
 
 KeyConfigReading parse_key_config(std::string_view text, std::size_t most_problems)
@@ -232,8 +234,7 @@ SDL_Keycode key_from_name(std::string_view name)
 namespace {
 
 // The first run's file. Anything already at the name (a link to nothing, too) is left alone.
-void write_default_file(const std::filesystem::path& folder, const std::filesystem::path& file,
-                        std::ostream& messages)
+void write_default_file(const std::filesystem::path& folder, const std::filesystem::path& file, std::ostream& messages)
 {
     if (const std::error_code error = make_folder(folder)) {
         messages << "cannot make the config folder " << folder.string() << ": " << error.message()

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "host/handheld_canvas.hpp"
-#include "host/no_display_error.hpp"
 #include "host/host_error.hpp"
-#include "window/window_view.hpp"
+#include "host/no_display_error.hpp"
 #include "render/canvas.hpp"
 #include "text/text.hpp"
+#include "window/window_view.hpp"
 
 namespace platform {
 namespace {

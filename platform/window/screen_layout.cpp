@@ -96,11 +96,7 @@ TouchPoint unclamped_touch(const PixelRect& screen, int x, int y)
     return {along(x - screen.x, screen.width, bottom_screen_width), along(y - screen.y, screen.height, screen_height)};
 }
 
-bool usable(const std::optional<PixelRect>& screen)
-{
-    return screen && screen->width > 0 && screen->height > 0;
-}
-
+bool usable(const std::optional<PixelRect>& screen) { return screen && screen->width > 0 && screen->height > 0; }
 
 }  // namespace
 
@@ -121,8 +117,7 @@ ScreenPlacement place_screens(const LayoutChoice& choice, PixelSize window)
         placement.top = screen_rect(*spots.top, {top_screen_width, screen_height}, spots.size, placement.area);
     }
     if (spots.bottom) {
-        placement.bottom =
-            screen_rect(*spots.bottom, {bottom_screen_width, screen_height}, spots.size, placement.area);
+        placement.bottom = screen_rect(*spots.bottom, {bottom_screen_width, screen_height}, spots.size, placement.area);
     }
     return placement;
 }

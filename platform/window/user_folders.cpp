@@ -57,10 +57,7 @@ std::optional<std::string> user_dirs_value(std::string_view text, std::string_vi
 // a regular file (a FIFO there would stop start-up for good), and else counts as empty.
 constexpr std::size_t max_user_dirs_bytes = 64 * 1024;
 
-std::string file_text(const std::filesystem::path& file)
-{
-    return read_regular_file(file, max_user_dirs_bytes).text;
-}
+std::string file_text(const std::filesystem::path& file) { return read_regular_file(file, max_user_dirs_bytes).text; }
 
 std::optional<std::filesystem::path> pictures_folder(const FolderEnvironment& environment)
 {

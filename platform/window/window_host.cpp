@@ -50,15 +50,10 @@ WindowHost::SdlVideo::~SdlVideo() { SDL_Quit(); }
 
 WindowHost::WindowHost(const WindowSettings& settings)
     : messages_(settings.messages ? *settings.messages : std::cerr),
-      view_(settings.layout, settings.scale, settings.fullscreen),
-      keys_(keys_for(settings, messages_)),
-      input_(keys_),
-      pads_(settings.config_folder, messages_),
-      overlay_(settings.overlay_font, keys_, settings.config_folder),
-      plan_(settings.frame_limit, settings.script_frames),
-      pacer_(SDL_GetPerformanceFrequency(), settings.fps),
-      screenshot_folder_(settings.screenshot_folder),
-      pause_on_focus_loss_(settings.pause_on_focus_loss)
+      view_(settings.layout, settings.scale, settings.fullscreen), keys_(keys_for(settings, messages_)), input_(keys_),
+      pads_(settings.config_folder, messages_), overlay_(settings.overlay_font, keys_, settings.config_folder),
+      plan_(settings.frame_limit, settings.script_frames), pacer_(SDL_GetPerformanceFrequency(), settings.fps),
+      screenshot_folder_(settings.screenshot_folder), pause_on_focus_loss_(settings.pause_on_focus_loss)
 {
     if (settings.dump_folder) dump_.emplace(*settings.dump_folder);
     if (settings.record_file) recorder_.emplace(*settings.record_file, settings.record_seed);

@@ -11,23 +11,23 @@
 #include <span>
 #include <vector>
 
-#include "window/frame_pacer.hpp"
-#include "window/gamepads.hpp"
 #include "host/frame_dump.hpp"
 #include "host/handheld_canvas.hpp"
 #include "host/host_error.hpp"
-#include "window/hotkeys.hpp"
-#include "window/key_config.hpp"
 #include "host/no_display_error.hpp"
 #include "host/run_plan.hpp"
+#include "image/png_file.hpp"
+#include "system/host.hpp"
+#include "window/frame_pacer.hpp"
+#include "window/gamepads.hpp"
+#include "window/hotkeys.hpp"
+#include "window/key_config.hpp"
 #include "window/screen_layout.hpp"
 #include "window/session_recorder.hpp"
 #include "window/stop_signals.hpp"
 #include "window/window_input.hpp"
 #include "window/window_overlay.hpp"
 #include "window/window_view.hpp"
-#include "image/png_file.hpp"
-#include "system/host.hpp"
 
 namespace platform {
 

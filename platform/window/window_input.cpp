@@ -70,10 +70,7 @@ void WindowInput::set_view(const PointerView& view)
     if (!view_.placement.bottom) stylus_.let_go();
 }
 
-void WindowInput::add_pad(SDL_JoystickID pad, FaceButtons face)
-{
-    pads_[pad].face = face;
-}
+void WindowInput::add_pad(SDL_JoystickID pad, FaceButtons face) { pads_[pad].face = face; }
 
 void WindowInput::remove_pad(SDL_JoystickID pad) { pads_.erase(pad); }
 
@@ -90,8 +87,8 @@ InputSample WindowInput::sample()
     for (auto& binding : keys_) sample.keys |= sampled_bit(binding.control, binding.button);
     for (auto& [id, pad] : pads_) {
         for (size_t i = 0; i < pad.buttons.size(); ++i) {
-            sample.keys |= sampled_bit(pad.buttons[i],
-                                       gamepad_button_key(static_cast<SDL_GameControllerButton>(i), pad.face));
+            sample.keys |=
+                sampled_bit(pad.buttons[i], gamepad_button_key(static_cast<SDL_GameControllerButton>(i), pad.face));
         }
         for (size_t i = 0; i < stick_bits.size(); ++i) sample.keys |= sampled_bit(pad.stick[i], stick_bits[i]);
         for (size_t i = 0; i < trigger_bits.size(); ++i) sample.keys |= sampled_bit(pad.triggers[i], trigger_bits[i]);

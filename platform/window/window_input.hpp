@@ -12,11 +12,11 @@
 #include <map>
 #include <vector>
 
-#include "window/gamepad_mapping.hpp"
 #include "host/held_control.hpp"
+#include "system/host.hpp"
+#include "window/gamepad_mapping.hpp"
 #include "window/key_config.hpp"
 #include "window/screen_layout.hpp"
-#include "system/host.hpp"
 
 namespace platform {
 

@@ -29,10 +29,7 @@ WindowSettings window_settings(const WindowRun& run)
     return settings;
 }
 
-std::unique_ptr<Host> open_window(const WindowRun& run)
-{
-    return std::make_unique<WindowHost>(window_settings(run));
-}
+std::unique_ptr<Host> open_window(const WindowRun& run) { return std::make_unique<WindowHost>(window_settings(run)); }
 
 std::string window_help()
 {

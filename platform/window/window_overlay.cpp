@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "text/text.hpp"
 #include "window/key_guide.hpp"
 #include "window/window_view.hpp"
-#include "text/text.hpp"
 
 namespace platform {
 namespace {
@@ -44,11 +44,9 @@ void settle_glyphs(sftd_font& font)
 
 WindowOverlay::WindowOverlay(std::span<const unsigned char> font, KeyConfig keys,
                              std::optional<std::filesystem::path> config_folder)
-    : font_bytes_(font),
-      keys_(std::move(keys)),
-      config_folder_(std::move(config_folder)),
-      pixels_(static_cast<size_t>(overlay_width) * overlay_height, transparent),
-      canvas_{pixels_.data(), overlay_width, overlay_height}
+    : font_bytes_(font), keys_(std::move(keys)), config_folder_(std::move(config_folder)),
+      pixels_(static_cast<size_t>(overlay_width) * overlay_height, transparent), canvas_{pixels_.data(), overlay_width,
+                                                                                         overlay_height}
 {
 }
 

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "window/key_config.hpp"
 #include "render/canvas.hpp"
 #include "sftd.h"
+#include "window/key_config.hpp"
 
 namespace platform {
 

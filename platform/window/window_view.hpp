@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "render/canvas.hpp"
 #include "window/screen_layout.hpp"
 #include "window/window_input.hpp"
-#include "render/canvas.hpp"
 
 namespace platform {
 

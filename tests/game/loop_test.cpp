@@ -25,11 +25,8 @@ using testing_support::touch;
 
 // Cases print as their names in failure messages.
 template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out)
-{
-    *out << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 TEST(FrameLoop, StateRulesHoldAfterEveryFrameOfALongRandomRun)
 {
@@ -205,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoopEndCase{"SelectInTheFirstSample", {select_key}, 100, 1, 0, false},
         LoopEndCase{"SelectInTheMenu", {{}, {}, select_key}, 100, 3, 2, false},
         LoopEndCase{"SelectWithTheKeyThatOpensAPuzzle", {{}, keys(KEY_SELECT | KEY_A)}, 100, 2, 1, true},
-        LoopEndCase{"SelectInAPuzzle", {keys(KEY_A), {}, touch(100, 100), touch(100, 100, KEY_SELECT)}, 100, 4, 3,
-                    true}),
+        LoopEndCase{
+            "SelectInAPuzzle", {keys(KEY_A), {}, touch(100, 100), touch(100, 100, KEY_SELECT)}, 100, 4, 3, true}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -17,11 +17,8 @@ using testing_support::touch;
 
 // Cases print as their names in failure messages.
 template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out)
-{
-    *out << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 constexpr int last_page = 8;
 
@@ -91,11 +88,13 @@ int cell_at(int x, int y)
     struct Box {
         int x_min, x_max, y_min, y_max;
     };
+    // clang-format off
     static const Box boxes[9] = {
         {81, 125, 31, 75},   {151, 195, 31, 75},   {221, 265, 31, 75},
         {81, 119, 101, 145}, {151, 195, 101, 145}, {221, 265, 101, 145},
         {81, 119, 171, 215}, {151, 195, 171, 215}, {221, 265, 171, 215},
     };
+    // clang-format on
     for (int cell = 0; cell < 9; ++cell) {
         const Box& b = boxes[cell];
         if (b.x_min <= x && x <= b.x_max && b.y_min <= y && y <= b.y_max) return cell;
@@ -138,10 +137,12 @@ TEST_F(Menu, AHeldStylusSelectsNothing)
 struct Neighbours {
     int right, left, down, up;
 };
+// clang-format off
 const Neighbours neighbours[9] = {
     {1, 0, 3, 0}, {2, 0, 4, 1}, {2, 1, 5, 2}, {4, 3, 6, 0}, {5, 3, 7, 1},
     {5, 4, 8, 2}, {7, 6, 6, 3}, {8, 6, 7, 4}, {8, 7, 8, 5},
 };
+// clang-format on
 
 TEST_F(Menu, DirectionKeysMoveOneCellAndStopAtTheEdges)
 {
@@ -232,15 +233,15 @@ TEST_P(TouchAndKey, TheMoveStartsFromTheTouchedCell)
     if (c.opens) expect_playing(c.page * 9 + c.cell);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, TouchAndKey,
-    ::testing::Values(TouchAndKeyCase{"MoveFromTouchedCellOpens", 0, 4, KEY_RIGHT, 5, true},
-                      TouchAndKeyCase{"DownFromCursorCellOpens", 0, 0, KEY_DOWN, 3, true},
-                      TouchAndKeyCase{"EdgeKeyThenTouchMovesOnly", 0, 2, KEY_RIGHT, 2, false},
-                      TouchAndKeyCase{"EdgeKeyOnCursorCellOpens", 0, 0, KEY_LEFT, 0, true},
-                      TouchAndKeyCase{"TouchOtherCellWithAMovesOnly", 0, 7, KEY_A, 7, false},
-                      TouchAndKeyCase{"LockedPictureDoesNotOpen", last_page, 4, KEY_RIGHT, 5, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Inputs, TouchAndKey,
+                         ::testing::Values(TouchAndKeyCase{"MoveFromTouchedCellOpens", 0, 4, KEY_RIGHT, 5, true},
+                                           TouchAndKeyCase{"DownFromCursorCellOpens", 0, 0, KEY_DOWN, 3, true},
+                                           TouchAndKeyCase{"EdgeKeyThenTouchMovesOnly", 0, 2, KEY_RIGHT, 2, false},
+                                           TouchAndKeyCase{"EdgeKeyOnCursorCellOpens", 0, 0, KEY_LEFT, 0, true},
+                                           TouchAndKeyCase{"TouchOtherCellWithAMovesOnly", 0, 7, KEY_A, 7, false},
+                                           TouchAndKeyCase{"LockedPictureDoesNotOpen", last_page, 4, KEY_RIGHT, 5,
+                                                           false}),
+                         [](const auto& info) { return info.param.name; });
 
 struct PageCase {
     int page;
@@ -266,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, PageTurn,
                                            PageCase{8, KEY_L, 7}, PageCase{0, KEY_R | KEY_L, 1},
                                            PageCase{5, KEY_R | KEY_L, 6}, PageCase{8, KEY_R | KEY_L, 7}),
                          [](const auto& info) {
-                             return "Page" + std::to_string(info.param.page) + testing_support::keys_name(info.param.keys);
+                             return "Page" + std::to_string(info.param.page) +
+                                    testing_support::keys_name(info.param.keys);
                          });
 
 TEST_F(Menu, RAndLReachEveryPageLockedOrNot)

@@ -19,11 +19,8 @@ using testing_support::touch;
 
 // Cases print as their names in failure messages.
 template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out)
-{
-    *out << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 constexpr int easy_picture = 0;
 constexpr int medium_picture = 3;
@@ -228,8 +225,7 @@ TEST_P(VictoryCheck, RunsInEveryFrameOfPlayThatIsNotATouchDownOrADragStep)
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, VictoryCheck,
-    ::testing::Values(CheckCase{"NoTouch", {}, {}, true},
-                      CheckCase{"KeysOnly", {}, keys(KEY_X | KEY_START), true},
+    ::testing::Values(CheckCase{"NoTouch", {}, {}, true}, CheckCase{"KeysOnly", {}, keys(KEY_X | KEY_START), true},
                       CheckCase{"TouchDownInTheLeftMargin", {}, touch(20, 120), true},
                       CheckCase{"TouchDownInTheRightMargin", {}, touch(300, 120), true},
                       CheckCase{"TouchDownOnTheBoardsLeftBorder", {}, touch(40, 120), true},
@@ -296,23 +292,18 @@ TEST_P(PreviewRequest, FollowsLOrRHeldExceptOnHard)
     EXPECT_TRUE(game_mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PreviewRequest,
-                         ::testing::Values(PreviewCase{easy_picture, KEY_L, true}, PreviewCase{easy_picture, KEY_R, true},
-                                           PreviewCase{easy_picture, KEY_L | KEY_R, true},
-                                           PreviewCase{easy_picture, KEY_A | KEY_X, false},
-                                           PreviewCase{easy_picture, 0, false},
-                                           PreviewCase{medium_picture, KEY_L, true},
-                                           PreviewCase{medium_picture, KEY_R, true},
-                                           PreviewCase{hard_picture, KEY_L, false},
-                                           PreviewCase{hard_picture, KEY_R, false},
-                                           PreviewCase{hard_picture, KEY_L | KEY_R, false}),
-                         [](const auto& info) {
-                             const int picture = info.param.picture;
-                             const char* level = picture == easy_picture     ? "Easy"
-                                                 : picture == medium_picture ? "Medium"
-                                                                             : "Hard";
-                             return level + testing_support::keys_name(info.param.held);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PreviewRequest,
+    ::testing::Values(PreviewCase{easy_picture, KEY_L, true}, PreviewCase{easy_picture, KEY_R, true},
+                      PreviewCase{easy_picture, KEY_L | KEY_R, true}, PreviewCase{easy_picture, KEY_A | KEY_X, false},
+                      PreviewCase{easy_picture, 0, false}, PreviewCase{medium_picture, KEY_L, true},
+                      PreviewCase{medium_picture, KEY_R, true}, PreviewCase{hard_picture, KEY_L, false},
+                      PreviewCase{hard_picture, KEY_R, false}, PreviewCase{hard_picture, KEY_L | KEY_R, false}),
+    [](const auto& info) {
+        const int picture = info.param.picture;
+        const char* level = picture == easy_picture ? "Easy" : picture == medium_picture ? "Medium" : "Hard";
+        return level + testing_support::keys_name(info.param.held);
+    });
 
 // How long the preview lasts and what it shows: tests/screens/puzzle_top_test.cpp.
 

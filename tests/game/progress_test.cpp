@@ -20,11 +20,8 @@ using testing_support::write_bytes;
 
 // Cases print as their names in failure messages.
 template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out)
-{
-    *out << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 // The count of solved pictures at which each page from 2 on opens.
 const std::map<int, int> page_opened_at_count = {{10, 2}, {15, 3}, {20, 4}, {25, 5}, {30, 6}, {35, 7}, {40, 8}};
@@ -59,8 +56,7 @@ TEST(Checkunlock, OpensOnePageOnlyWhenTheCountEqualsItsThreshold)
         const auto threshold = page_opened_at_count.find(count);
         const int opened = threshold == page_opened_at_count.end() ? -1 : threshold->second;
         EXPECT_TRUE(page_unlocked(0) && page_unlocked(1));
-        for (int page = 2; page < 9; ++page)
-            EXPECT_EQ(page_unlocked(page), page == opened) << "page " << page;
+        for (int page = 2; page < 9; ++page) EXPECT_EQ(page_unlocked(page), page == opened) << "page " << page;
         for (int page = 2; page < 9; ++page)
             if (page != opened) {
                 EXPECT_TRUE(page_locked(page)) << "page " << page;
@@ -299,8 +295,8 @@ TEST_P(UnreadableProgressFile, StartsFromTheDefaultsAndNeverWritesOverIt)
         return names;
     };
     const auto before = listing();
-    const auto bytes_before = std::filesystem::is_regular_file(game.save_file()) ? read_bytes(game.save_file())
-                                                                                 : std::vector<std::uint8_t>{};
+    const auto bytes_before =
+        std::filesystem::is_regular_file(game.save_file()) ? read_bytes(game.save_file()) : std::vector<std::uint8_t>{};
 
     ::testing::internal::CaptureStderr();
     game.start();
@@ -324,21 +320,19 @@ TEST_P(UnreadableProgressFile, StartsFromTheDefaultsAndNeverWritesOverIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, UnreadableProgressFile,
-    ::testing::Values(
-        UnreadableFile{"FolderOfThatName",
-                       [](GameHarness& g) {
-                           std::filesystem::create_directory(g.save_file());
-                           write_bytes(g.save_file() / "inside", {7, 7, 7});
-                       },
-                       [] {}},
-        UnreadableFile{"OpenFailsAtStartUp",
-                       [](GameHarness& g) {
-                           write_bytes(g.save_file(), progress_bytes(18, 2));
-                           platform::set_file_faults({.fail_open = true});
-                       },
-                       [] { platform::clear_file_faults(); }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableProgressFile,
+                         ::testing::Values(UnreadableFile{"FolderOfThatName",
+                                                          [](GameHarness& g) {
+                                                              std::filesystem::create_directory(g.save_file());
+                                                              write_bytes(g.save_file() / "inside", {7, 7, 7});
+                                                          },
+                                                          [] {}},
+                                           UnreadableFile{"OpenFailsAtStartUp",
+                                                          [](GameHarness& g) {
+                                                              write_bytes(g.save_file(), progress_bytes(18, 2));
+                                                              platform::set_file_faults({.fail_open = true});
+                                                          },
+                                                          [] { platform::clear_file_faults(); }}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

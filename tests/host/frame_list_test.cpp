@@ -27,8 +27,8 @@ TEST(FrameList, NumbersAndRanges)
 
 TEST(FrameList, BadListsAreRefused)
 {
-    const char* bad[] = {"", ",", "1,", ",1", "1,,2", "0", "0-3", "5-2", "a", "1-", "-4", "1-2-3", "1 ,2",
-                         "+3", "2.5", "99999999999999999999"};
+    const char* bad[] = {"",  ",",  "1,", ",1",    "1,,2", "0",  "0-3", "5-2",
+                         "a", "1-", "-4", "1-2-3", "1 ,2", "+3", "2.5", "99999999999999999999"};
     for (const char* text : bad) EXPECT_THROW(FrameList::parse(text), platform::FrameListError) << '"' << text << '"';
 }
 

@@ -10,15 +10,16 @@ using platform::FramePacer;
 TEST(FramePacer, PassesStartOnAFixedSchedule)
 {
     FramePacer pacer(600, 60);  // one frame = 10 ticks
-    struct Step { std::uint64_t now, wait; };
+    struct Step {
+        std::uint64_t now, wait;
+    };
     const Step steps[] = {
         {1000, 0},  // the first pass starts the schedule
         {1003, 7},  // a quick pass waits for 1010
         {1018, 2},  // a slow pass does not move the next start (1020)
         {1030, 0},  // exactly on time
         {1045, 0},  // late by less than a frame: start now, the schedule stays (1040, 1050, ...)
-        {1050, 0},
-        {1052, 8},
+        {1050, 0}, {1052, 8},
     };
     for (const auto& [now, wait] : steps) EXPECT_EQ(pacer.ticks_to_wait(now), wait) << "at " << now;
 }

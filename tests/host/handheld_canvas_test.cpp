@@ -12,19 +12,22 @@
 
 namespace {
 
-std::vector<std::uint32_t> pixels_of(const platform::Canvas& image) {
+std::vector<std::uint32_t> pixels_of(const platform::Canvas& image)
+{
     return {image.pixels, image.pixels + std::size_t(image.width) * image.height};
 }
 
 // The handheld as it must look: each screen's pixels at its place, black wherever the screen's
 // image has none (outside it, or no image at all).
-std::vector<std::uint32_t> plain_handheld(const platform::Canvas& top, const platform::Canvas& bottom) {
+std::vector<std::uint32_t> plain_handheld(const platform::Canvas& top, const platform::Canvas& bottom)
+{
     std::vector<std::uint32_t> pixels(400 * 480, 0x000000FFu);
     const auto place = [&](const platform::Canvas& screen, int left, int top_row, int width) {
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < width; ++x)
                 if (screen.pixels != nullptr && x < screen.width && y < screen.height)
-                    pixels[std::size_t(top_row + y) * 400 + left + x] = screen.pixels[std::size_t(y) * screen.width + x];
+                    pixels[std::size_t(top_row + y) * 400 + left + x] =
+                        screen.pixels[std::size_t(y) * screen.width + x];
     };
     place(top, 0, 0, 400);
     place(bottom, 40, 240, 320);
@@ -39,7 +42,8 @@ protected:
     void SetUp() override { platform::reset_screens(); }
     void TearDown() override { sf2d_fini(); }
 
-    void compose_both(const platform::Canvas& top, const platform::Canvas& bottom) {
+    void compose_both(const platform::Canvas& top, const platform::Canvas& bottom)
+    {
         changed_only.compose(top, bottom);
         everything = plain_handheld(top, bottom);
     }
@@ -47,7 +51,8 @@ protected:
 };
 
 // Frames of a few rectangles anywhere, on one screen or both, the clear colour changing at times.
-TEST_F(HandheldCanvasTest, ShowsWhatACompleteCopyShowsAfterEveryFrame) {
+TEST_F(HandheldCanvasTest, ShowsWhatACompleteCopyShowsAfterEveryFrame)
+{
     std::mt19937 random(99);
     for (int frame = 0; frame < 200; ++frame) {
         if (random() % 9 == 0) sf2d_set_clear_color(random());
@@ -66,7 +71,8 @@ TEST_F(HandheldCanvasTest, ShowsWhatACompleteCopyShowsAfterEveryFrame) {
 
 // Images from elsewhere (no drawn area, another size, none at all) are copied whole, and the
 // renderer's images after them again only where they changed.
-TEST_F(HandheldCanvasTest, ImagesWithoutADrawnAreaAreCopiedWhole) {
+TEST_F(HandheldCanvasTest, ImagesWithoutADrawnAreaAreCopiedWhole)
+{
     std::vector<std::uint32_t> grey(400 * 240, 0x808080FFu), small(10 * 10, 0x00FF00FFu);
     const platform::Canvas plain_top{grey.data(), 400, 240};
     const platform::Canvas small_bottom{small.data(), 10, 10};

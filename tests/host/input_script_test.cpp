@@ -62,7 +62,10 @@ TEST(InputScript, LongestRepeatIsAccepted)
 
 TEST(InputScript, BadLinesAreNamedByFileAndLine)
 {
-    struct Case { const char* text; const char* error; };
+    struct Case {
+        const char* text;
+        const char* error;
+    };
     const Case cases[] = {
         {"A\nQ\n", "t.txt:2: unknown key 'Q'"},
         {"# comment\n\nHOME\n", "t.txt:3: unknown key 'HOME'"},
@@ -144,8 +147,10 @@ TEST(InputScript, ReadingNamesTheFile)
         platform::read_input_script(folder.path() / "play.txt");
         ADD_FAILURE() << "accepted a bad key";
     } catch (const platform::ScriptError& error) {
-        EXPECT_EQ(std::string(error.what()), (folder.path() / "play.txt").string() + ":3: unknown key 'NOPE' "
-                  "(keys: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT, or x,y)");
+        EXPECT_EQ(std::string(error.what()),
+                  (folder.path() / "play.txt").string() +
+                      ":3: unknown key 'NOPE' "
+                      "(keys: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT, or x,y)");
     }
     EXPECT_THROW(platform::read_input_script(folder.path() / "absent.txt"), platform::ScriptError);
     EXPECT_THROW(platform::read_input_script(folder.path()), platform::ScriptError);

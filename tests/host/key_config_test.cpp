@@ -10,9 +10,9 @@
 #include <functional>
 #include <sstream>
 
+#include "scratch_folder.hpp"
 #include "system/quoted_text.hpp"
 #include "window/key_config.hpp"
-#include "scratch_folder.hpp"
 
 namespace {
 
@@ -48,15 +48,15 @@ TEST(KeyConfig, AGoodFileSetsEveryButtonItNames)
 TEST(KeyConfig, BadLinesAreNamedAndLeaveTheirButtonsAtTheDefaults)
 {
     const auto reading = platform::parse_key_config(
-        "A = Keypad 6\n"           // 1: good
-        "B Left Shift\n"           // 2: no '='
-        "Z = Space\n"              // 3: no such button
-        "START = Space, Bogus\n"   // 4: one unknown key spoils the line
-        "SELECT = F12\n"           // 5: the window's key
-        "A = Space\n"              // 6: A again
-        "UP = W,, S\n"             // 7: an empty name
-        "= Q\n"                    // 8: no button
-        "[keys]\n",                // 9: not a button line
+        "A = Keypad 6\n"          // 1: good
+        "B Left Shift\n"          // 2: no '='
+        "Z = Space\n"             // 3: no such button
+        "START = Space, Bogus\n"  // 4: one unknown key spoils the line
+        "SELECT = F12\n"          // 5: the window's key
+        "A = Space\n"             // 6: A again
+        "UP = W,, S\n"            // 7: an empty name
+        "= Q\n"                   // 8: no button
+        "[keys]\n",               // 9: not a button line
         100);
     const std::vector<KeyConfigProblem> expected{
         {2, "expected BUTTON = KEY, KEY ..."},
@@ -80,11 +80,13 @@ TEST(KeyConfig, KeyNamesAreSdlsAndReadBack)
         SDL_Keycode key;
         const char* name;
     };
+    // clang-format off
     const Case cases[] = {
         {SDLK_a, "A"}, {SDLK_LSHIFT, "Left Shift"}, {SDLK_KP_4, "Keypad 4"}, {SDLK_RETURN, "Return"},
         {SDLK_KP_ENTER, "Keypad Enter"}, {SDLK_SPACE, "Space"}, {SDLK_COMMA, "Comma"},
         {SDLK_KP_COMMA, "Keypad Comma"}, {SDLK_HASH, "#"}, {SDLK_UP, "Up"},
     };
+    // clang-format on
     for (const auto& [key, name] : cases) {
         EXPECT_EQ(platform::key_name(key), name);
         EXPECT_EQ(platform::key_from_name(name), key) << name;
@@ -157,10 +159,16 @@ TEST(KeyConfig, OnlyARegularFileIsReadAndNothingIsWrittenThroughALink)
         {"a FIFO", [](const auto& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, "is a FIFO, not a regular file"},
         {"a link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
          "is a device, not a regular file"},
-        {"a link to nothing", [](const auto& file) { std::filesystem::create_symlink(file.parent_path() / "target", file); },
+        {"a link to nothing",
+         [](const auto& file) { std::filesystem::create_symlink(file.parent_path() / "target", file); },
          "it is a link to nothing"},
-        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); }, "is a folder, not a regular file"},
-        {"2 MiB", [](const auto& file) { std::ofstream{file}; std::filesystem::resize_file(file, 2 << 20); },
+        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); },
+         "is a folder, not a regular file"},
+        {"2 MiB",
+         [](const auto& file) {
+             std::ofstream{file};
+             std::filesystem::resize_file(file, 2 << 20);
+         },
          "is larger than 1 MiB"},
     };
     for (const auto& c : cases) {
@@ -170,7 +178,8 @@ TEST(KeyConfig, OnlyARegularFileIsReadAndNothingIsWrittenThroughALink)
         c.make(file);
         std::ostringstream messages;
         EXPECT_EQ(platform::load_key_config(scratch.path(), messages), platform::default_key_config());
-        EXPECT_EQ(messages.str(), "cannot read " + file.string() + ": " + c.message + "; playing with the default keys\n");
+        EXPECT_EQ(messages.str(),
+                  "cannot read " + file.string() + ": " + c.message + "; playing with the default keys\n");
         EXPECT_FALSE(std::filesystem::exists(scratch.path() / "target")) << "the link's target was made";
     }
 }
@@ -178,8 +187,21 @@ TEST(KeyConfig, OnlyARegularFileIsReadAndNothingIsWrittenThroughALink)
 // key_from_name answers from a table made once; it must be SDL's answer for any name.
 TEST(KeyConfig, KeyFromNameIsSdlsAnswerForEveryName)
 {
-    std::vector<std::string> names{"", "a", "Z", "\xc3\xa4", "\xe2\x82\xac", "\xc3", "\xc3\xa4x", "\x80" "ab", "no such key",
-                                   "Keypad", "F13 ", "left shift", "LEFT SHIFT", std::string("Return\0x", 8)};
+    std::vector<std::string> names{"",
+                                   "a",
+                                   "Z",
+                                   "\xc3\xa4",
+                                   "\xe2\x82\xac",
+                                   "\xc3",
+                                   "\xc3\xa4x",
+                                   "\x80"
+                                   "ab",
+                                   "no such key",
+                                   "Keypad",
+                                   "F13 ",
+                                   "left shift",
+                                   "LEFT SHIFT",
+                                   std::string("Return\0x", 8)};
     for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
         std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
         names.push_back(name);
@@ -188,7 +210,8 @@ TEST(KeyConfig, KeyFromNameIsSdlsAnswerForEveryName)
     }
     for (const auto& name : names) {
         if (name == "Comma" || name == "COMMA" || name == "Keypad Comma" || name == "KEYPAD COMMA") continue;
-        EXPECT_EQ(platform::key_from_name(name), SDL_GetKeyFromName(name.c_str())) << "'" << platform::quoted_text(name) << "'";
+        EXPECT_EQ(platform::key_from_name(name), SDL_GetKeyFromName(name.c_str()))
+            << "'" << platform::quoted_text(name) << "'";
     }
 }
 

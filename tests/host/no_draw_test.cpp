@@ -13,8 +13,8 @@
 #include "host/input_script.hpp"
 #include "host/options.hpp"
 #include "host/start_up.hpp"
-#include "render/draw_capture.hpp"
 #include "niveau.h"
+#include "render/draw_capture.hpp"
 #include "scratch_folder.hpp"
 #include "system/host.hpp"
 #include "variables.h"
@@ -39,7 +39,8 @@ struct GameState {
     friend bool operator==(const GameState&, const GameState&) = default;
 };
 
-GameState current_game_state() {
+GameState current_game_state()
+{
     GameState state;
     state.menu = menu_mode;
     state.game = game_mode;
@@ -58,7 +59,8 @@ GameState current_game_state() {
     return state;
 }
 
-bool all_black(const platform::Canvas& image) {
+bool all_black(const platform::Canvas& image)
+{
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
             if (image.at(x, y) != 0x000000FFu) return false;
@@ -77,7 +79,8 @@ struct RunOutcome {
 };
 RunOutcome outcome;
 
-int recording_game() {
+int recording_game()
+{
     std::vector<platform::CapturedFrame> frames;
     platform::capture_frames(&frames);
     const int status = tesseravoltix_game_main();
@@ -91,7 +94,8 @@ int recording_game() {
     return status;
 }
 
-RunOutcome run_program(std::vector<std::string> arguments, const std::filesystem::path& card) {
+RunOutcome run_program(std::vector<std::string> arguments, const std::filesystem::path& card)
+{
     testing_support::reset_game_state();  // as at the start of a process
     outcome = {};
     arguments.insert(arguments.end(), {"--sdmc", card.string()});
@@ -106,7 +110,8 @@ RunOutcome run_program(std::vector<std::string> arguments, const std::filesystem
 // Played in-process to know the boards: a MEDIUM picture with its preview held (the preview's
 // time is counted down while the top screen is drawn), solved; the first picture solved; then
 // another MEDIUM picture, left mid-drag with its preview on.
-std::vector<InputSample> session() {
+std::vector<InputSample> session()
+{
     testing_support::GameHarness game;
     game.start(seed);
     std::vector<InputSample> samples;
@@ -140,7 +145,8 @@ std::vector<InputSample> session() {
     return samples;
 }
 
-TEST(NoDraw, EndsInTheSameStateAndProgressAsADrawnRun) {
+TEST(NoDraw, EndsInTheSameStateAndProgressAsADrawnRun)
+{
     ScratchFolder scratch;
     const auto script_file = scratch.path() / "session.txt";
     const std::vector<InputSample> samples = session();
@@ -159,8 +165,8 @@ TEST(NoDraw, EndsInTheSameStateAndProgressAsADrawnRun) {
     EXPECT_EQ(not_drawn.presented, drawn.presented);
     EXPECT_EQ(not_drawn.progress_file, drawn.progress_file);
     EXPECT_NE(drawn.progress_file, testing_support::first_run_save_bytes()) << "the session made progress";
-    EXPECT_TRUE(not_drawn.state == drawn.state) << "timing " << not_drawn.state.preview_left << " against "
-                                                 << drawn.state.preview_left;
+    EXPECT_TRUE(not_drawn.state == drawn.state)
+        << "timing " << not_drawn.state.preview_left << " against " << drawn.state.preview_left;
     EXPECT_LT(drawn.state.preview_left, 240);
     EXPECT_FALSE(drawn.black_screens) << "a drawn run shows the game";
     EXPECT_TRUE(not_drawn.black_screens) << "no pixel reached the host";
@@ -170,7 +176,8 @@ TEST(NoDraw, EndsInTheSameStateAndProgressAsADrawnRun) {
 
 platform::Options parsed(std::vector<const char*> arguments) { return platform::parse_options(arguments); }
 
-TEST(NoDrawOption, NeedsAHeadlessRunWithoutDumps) {
+TEST(NoDrawOption, NeedsAHeadlessRunWithoutDumps)
+{
     EXPECT_TRUE(parsed({"--headless", "--frames", "5", "--no-draw"}).no_draw);
     EXPECT_FALSE(parsed({"--headless", "--frames", "5"}).no_draw);
     EXPECT_THROW(parsed({"--headless", "--frames", "5", "--no-draw", "--dump", "frames"}), platform::UsageError);
@@ -178,7 +185,8 @@ TEST(NoDrawOption, NeedsAHeadlessRunWithoutDumps) {
     EXPECT_THROW(parsed({"--headless", "--frames", "5", "--no-draw=yes"}), platform::UsageError);
 }
 
-TEST(NoDrawOption, WithDumpIsAUsageErrorBeforeAnyFrame) {
+TEST(NoDrawOption, WithDumpIsAUsageErrorBeforeAnyFrame)
+{
     ScratchFolder scratch;
     const std::string dump = (scratch.path() / "frames").string();
     const std::vector<const char*> arguments{"--headless", "--frames", "3", "--no-draw", "--dump", dump.c_str()};
@@ -186,14 +194,16 @@ TEST(NoDrawOption, WithDumpIsAUsageErrorBeforeAnyFrame) {
     int games = 0;
     static int* counter = nullptr;
     counter = &games;
-    const int status = platform::start_handheld(arguments, [] { return ++*counter, 0; }, "test", out, err);
+    const int status = platform::start_handheld(
+        arguments, [] { return ++*counter, 0; }, "test", out, err);
     EXPECT_EQ(status, platform::exit_usage);
     EXPECT_EQ(games, 0);
     EXPECT_NE(err.str().find("--no-draw"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(dump));
 }
 
-TEST(NoDrawOption, HelpSaysFramesAreNotRendered) {
+TEST(NoDrawOption, HelpSaysFramesAreNotRendered)
+{
     const std::string help = platform::help_text();
     const auto option = help.find("--no-draw");
     ASSERT_NE(option, std::string::npos);

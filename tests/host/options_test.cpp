@@ -28,6 +28,7 @@ TEST(Options, GoodCommandLines)
         std::vector<const char*> arguments;
         std::function<void(const Options&)> check;
     };
+    // clang-format off
     const Case cases[] = {
         {{"--headless", "--input", "play.txt"},
          [](const Options& o) { EXPECT_TRUE(o.headless); EXPECT_EQ(o.input, "play.txt"); }},
@@ -54,6 +55,7 @@ TEST(Options, GoodCommandLines)
         {{"--version"}, [](const Options& o) { EXPECT_TRUE(o.show_version); }},
         {{"--headless", "--version"}, [](const Options& o) { EXPECT_TRUE(o.show_version); }},
     };
+    // clang-format on
     for (const auto& [arguments, check] : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
         check(parse(arguments));
@@ -66,6 +68,7 @@ TEST(Options, UsageErrors)
         std::vector<const char*> arguments;
         const char* message;
     };
+    // clang-format off
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"-h"}, "unexpected argument '-h'"},
@@ -92,6 +95,7 @@ TEST(Options, UsageErrors)
         {{"--headless", "--frames", "2", "--dump", "d", "--dump-frames", "4-2"}, "--dump-frames: '4-2' ends before"},
         {{"--headless", "--frames", "2", "--dump", "d", "--dump-frames", "0"}, "--dump-frames: '0' is not"},
     };
+    // clang-format on
     for (const auto& [arguments, message] : cases) {
         try {
             parse(arguments);
@@ -110,8 +114,8 @@ TEST(Options, HelpNamesEveryOptionAndItsDefault)
                                "--dump-frames LIST", "--sdmc DIR", "--sdmc-card", "--seed N", "--scale N", "--fps N"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
     }
-    for (const char* detail : {"(default: 2)", "(default: 60)", "(default: all)", "tesseravoltix/sdmc",
-                               "CRIGHT", "[N*] TOKEN", "seed N"}) {
+    for (const char* detail :
+         {"(default: 2)", "(default: 60)", "(default: all)", "tesseravoltix/sdmc", "CRIGHT", "[N*] TOKEN", "seed N"}) {
         EXPECT_NE(help.find(detail), std::string::npos) << detail;
     }
 }

@@ -42,23 +42,37 @@ TEST(ScreenLayout, ScreensGoWhereTheLayoutPutsThemInTheWindow)
     const Case cases[] = {
         {"stacked 1x", stacked, {400, 480}, PixelRect{0, 0, 400, 240}, PixelRect{40, 240, 320, 240}},
         {"stacked 2x", stacked, {800, 960}, PixelRect{0, 0, 800, 480}, PixelRect{80, 480, 640, 480}},
-        {"stacked, wide window: bars left and right", stacked, {1000, 960}, PixelRect{100, 0, 800, 480},
+        {"stacked, wide window: bars left and right",
+         stacked,
+         {1000, 960},
+         PixelRect{100, 0, 800, 480},
          PixelRect{180, 480, 640, 480}},
-        {"stacked, just short of 3x: still 2x, centred", stacked, {1199, 1439}, PixelRect{199, 239, 800, 480},
+        {"stacked, just short of 3x: still 2x, centred",
+         stacked,
+         {1199, 1439},
+         PixelRect{199, 239, 800, 480},
          PixelRect{279, 719, 640, 480}},
-        {"stacked, smaller than 1x: shrinks to fit", stacked, {200, 480}, PixelRect{0, 120, 200, 120},
+        {"stacked, smaller than 1x: shrinks to fit",
+         stacked,
+         {200, 480},
+         PixelRect{0, 120, 200, 120},
          PixelRect{20, 240, 160, 120}},
-        {"stacked, smooth: fills the height", stacked_smooth, {1000, 720}, PixelRect{200, 0, 600, 360},
+        {"stacked, smooth: fills the height",
+         stacked_smooth,
+         {1000, 720},
+         PixelRect{200, 0, 600, 360},
          PixelRect{260, 360, 480, 360}},
         {"stacked, swapped", stacked_swapped, {400, 480}, PixelRect{0, 240, 400, 240}, PixelRect{40, 0, 320, 240}},
         {"side by side 1x", side, {720, 240}, PixelRect{0, 0, 400, 240}, PixelRect{400, 0, 320, 240}},
-        {"side by side, tall window: bars above and below", side, {1440, 600}, PixelRect{0, 60, 800, 480},
+        {"side by side, tall window: bars above and below",
+         side,
+         {1440, 600},
+         PixelRect{0, 60, 800, 480},
          PixelRect{800, 60, 640, 480}},
         {"side by side, swapped", side_swapped, {720, 240}, PixelRect{320, 0, 400, 240}, PixelRect{0, 0, 320, 240}},
         {"bottom only 3x", bottom_only, {960, 720}, std::nullopt, PixelRect{0, 0, 960, 720}},
         {"bottom only in a stacked window", bottom_only, {800, 960}, std::nullopt, PixelRect{80, 240, 640, 480}},
-        {"bottom only, swapped: the top screen alone", top_only, {800, 480}, PixelRect{0, 0, 800, 480},
-         std::nullopt},
+        {"bottom only, swapped: the top screen alone", top_only, {800, 480}, PixelRect{0, 0, 800, 480}, std::nullopt},
         {"a window of no size", stacked, {0, 0}, PixelRect{0, 0, 0, 0}, PixelRect{0, 0, 0, 0}},
     };
     for (const auto& [what, layout, window, top, bottom] : cases) {
@@ -84,7 +98,11 @@ TEST(ScreenLayout, WindowPixelsAreBottomScreenPixelsOnlyOnTheBottomScreen)
         {"stacked 1x, strip left of it", stacked, {400, 480}, 39, 300, std::nullopt},
         {"stacked 1x, strip right of it", stacked, {400, 480}, 360, 300, std::nullopt},
         {"stacked 1x, top screen", stacked, {400, 480}, 200, 239, std::nullopt},
-        {"stacked 3x, inside a window pixel block", stacked, {1200, 1440}, 120 + 3 * 10 + 2, 720 + 3 * 20 + 2,
+        {"stacked 3x, inside a window pixel block",
+         stacked,
+         {1200, 1440},
+         120 + 3 * 10 + 2,
+         720 + 3 * 20 + 2,
          TouchPoint{10, 20}},
         {"stacked 2x, last pixel", stacked, {800, 960}, 719, 959, TouchPoint{319, 239}},
         {"stacked 2x in a wide window: the bar", stacked, {1000, 960}, 99, 700, std::nullopt},
@@ -139,12 +157,14 @@ TEST(ScreenLayout, MousePositionsComeInWindowUnitsAndGoOutInPixels)
         PixelSize output;
         TouchPoint pixels;
     };
+    // clang-format off
     const Case cases[] = {
         {{100, 50}, {400, 480}, {400, 480}, {100, 50}},
         {{100, 50}, {400, 480}, {800, 960}, {200, 100}},    // a display with two pixels per unit
         {{399, 479}, {400, 480}, {600, 720}, {598, 718}},   // one and a half
         {{7, 9}, {0, 0}, {800, 960}, {7, 9}},               // no size yet: as they are
     };
+    // clang-format on
     for (const auto& [units, window, output, pixels] : cases) {
         EXPECT_EQ(platform::window_units_to_pixels(units, window, output), pixels)
             << units.x << "," << units.y << " in " << window.width << " units, " << output.width << " pixels";

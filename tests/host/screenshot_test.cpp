@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "host/host_error.hpp"
-#include "window/screenshot.hpp"
 #include "scratch_folder.hpp"
+#include "window/screenshot.hpp"
 
 namespace {
 

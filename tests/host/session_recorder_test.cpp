@@ -4,8 +4,8 @@
 #include "3ds.h"
 #include "host/host_error.hpp"
 #include "host/input_script.hpp"
-#include "window/session_recorder.hpp"
 #include "scratch_folder.hpp"
+#include "window/session_recorder.hpp"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "3ds.h"
+#include "environment_change.hpp"
 #include "host/start_up.hpp"
 #include "image/png_file.hpp"
 #include "render/canvas.hpp"
-#include "environment_change.hpp"
 #include "scratch_folder.hpp"
 #include "system/host.hpp"
 #include "system/sdmc.hpp"
@@ -212,7 +212,8 @@ TEST_F(StartUpTest, AFrameCutShortByAFullDiskIsRemovedNotLeftEmpty)
         status = start({"--headless", "--frames", "3", "--dump", dumps.string()});
     }
     EXPECT_EQ(status, 1);
-    EXPECT_NE(err.str().find("cannot write the frame " + (dumps / "frame-000001.png").string()), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("cannot write the frame " + (dumps / "frame-000001.png").string()), std::string::npos)
+        << err.str();
     EXPECT_TRUE(std::filesystem::is_empty(dumps)) << "a cut frame was left behind";
 }
 

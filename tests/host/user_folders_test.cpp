@@ -1,8 +1,8 @@
 // Where keys.ini and screenshots go, from the XDG variables, user-dirs.dirs and the home folder.
 #include <gtest/gtest.h>
 
-#include "window/user_folders.hpp"
 #include "scratch_folder.hpp"
+#include "window/user_folders.hpp"
 
 namespace {
 
@@ -23,7 +23,8 @@ TEST(UserFolders, TheConfigFolderFollowsXdgConfigHome)
         {{.home = "/home/me"}, "/home/me/.config/tesseravoltix"},
         {{}, "none"},
     };
-    for (const auto& [environment, folder] : cases) EXPECT_EQ(shown(platform::default_config_folder(environment)), folder);
+    for (const auto& [environment, folder] : cases)
+        EXPECT_EQ(shown(platform::default_config_folder(environment)), folder);
 }
 
 TEST(UserFolders, ThePicturesFolderComesFromUserDirs)

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -43,10 +43,7 @@ void push_button(const WindowHost& host, Uint32 type, int x, int y)
     push(button_event(x, y, type == SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, window_of(host)));
 }
 
-void push_motion(const WindowHost& host, int x, int y)
-{
-    push(motion_event(x, y, SDL_BUTTON_LMASK, window_of(host)));
-}
+void push_motion(const WindowHost& host, int x, int y) { push(motion_event(x, y, SDL_BUTTON_LMASK, window_of(host))); }
 
 void push_key(const WindowHost& host, SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool down = true)
 {
@@ -264,8 +261,10 @@ TEST_F(WindowHostTest, F12SavesTheLastFrameAsTheHandheldShowsIt)
 {
     ScratchFolder scratch;
     std::ostringstream messages;
-    WindowHost host({.fps = 0, .layout = {platform::LayoutKind::side_by_side, true, true},
-                     .screenshot_folder = scratch.path() / "shots", .messages = &messages});
+    WindowHost host({.fps = 0,
+                     .layout = {platform::LayoutKind::side_by_side, true, true},
+                     .screenshot_folder = scratch.path() / "shots",
+                     .messages = &messages});
     ASSERT_TRUE(host.keep_running());
     bottom_pixels[320 * 239 + 319] = 0xFFFFFFFF;
     host.present(top, bottom);
@@ -305,8 +304,8 @@ TEST_F(WindowHostTest, APadPluggedInMidGameJustWorksAndPulledOutLetsGo)
     ASSERT_TRUE(host.keep_running());  // the pad is noticed and opened
     EXPECT_NE(messages.str().find("gamepad: "), std::string::npos) << messages.str();
 
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);       // south: B
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_BACK, 1);    // SELECT
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);      // south: B
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_BACK, 1);   // SELECT
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 30000);  // Circle Pad right
     SDL_JoystickUpdate();
     ASSERT_TRUE(host.keep_running());
@@ -345,8 +344,8 @@ TEST_F(WindowHostTest, TheConfigFoldersMappingFileTeachesAPadSdlDoesNotKnow)
         guid.resize(guid.find('\0'));
         SDL_JoystickDetachVirtual(device);
     }
-    scratch.write("gamecontrollerdb.txt",
-                  "# a community mapping line\n" + guid + ",unmapped stick,a:b0,b:b1,back:b4,start:b6,platform:Linux,\n");
+    scratch.write("gamecontrollerdb.txt", "# a community mapping line\n" + guid +
+                                              ",unmapped stick,a:b0,b:b1,back:b4,start:b6,platform:Linux,\n");
     WindowHost host({.fps = 0, .config_folder = scratch.path(), .messages = &messages});
     ASSERT_TRUE(host.keep_running());
     const int device = attach_unmapped_stick();

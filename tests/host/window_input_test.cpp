@@ -9,16 +9,20 @@ namespace {
 
 using platform::WindowInput;
 
-
 TEST(WindowInput, KeysStandForTheirButtons)
 {
-    struct Case { SDL_Keycode key; u32 button; };
+    struct Case {
+        SDL_Keycode key;
+        u32 button;
+    };
+    // clang-format off
     const Case cases[] = {
         {SDLK_a, KEY_A}, {SDLK_b, KEY_B}, {SDLK_x, KEY_X}, {SDLK_y, KEY_Y}, {SDLK_l, KEY_L}, {SDLK_r, KEY_R},
         {SDLK_UP, KEY_DUP}, {SDLK_DOWN, KEY_DDOWN}, {SDLK_LEFT, KEY_DLEFT}, {SDLK_RIGHT, KEY_DRIGHT},
         {SDLK_RETURN, KEY_START}, {SDLK_KP_ENTER, KEY_START}, {SDLK_BACKSPACE, KEY_SELECT},
         {SDLK_ESCAPE, KEY_SELECT}, {SDLK_q, 0}, {SDLK_SPACE, 0},
     };
+    // clang-format on
     for (const auto& [key, button] : cases) {
         WindowInput input;
         input.handle(key_event(key, true));
@@ -48,10 +52,12 @@ TEST(WindowInput, StylusIsTheLeftButtonOnTheBottomScreen)
     EXPECT_EQ(sample.touch_x, 10);
     EXPECT_EQ(sample.touch_y, 20);
 
-    struct Move { int x, y; u16 touch_x, touch_y; };
+    struct Move {
+        int x, y;
+        u16 touch_x, touch_y;
+    };
     const Move moves[] = {
-        {40 + 319, 240 + 239, 319, 239}, {0, 100, 0, 0}, {399, 479, 319, 239}, {-50, 900, 0, 239},
-        {200, 250, 160, 10},
+        {40 + 319, 240 + 239, 319, 239}, {0, 100, 0, 0}, {399, 479, 319, 239}, {-50, 900, 0, 239}, {200, 250, 160, 10},
     };
     for (const auto& [x, y, touch_x, touch_y] : moves) {
         input.handle(motion_event(x, y));
@@ -117,7 +123,6 @@ TEST(WindowInput, LosingFocusReleasesEverything)
     EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_B));
 }
 
-
 TEST(WindowInput, KeysComeFromTheKeyConfig)
 {
     platform::KeyConfig config = platform::default_key_config();
@@ -141,8 +146,8 @@ TEST(WindowInput, PadsPressButtonsUntilReleasedOrPulledOut)
     WindowInput input;
     input.add_pad(3, platform::FaceButtons::by_position);
     input.add_pad(9, platform::FaceButtons::by_label);
-    input.handle(pad_button_event(3, SDL_CONTROLLER_BUTTON_A, true));  // south: B
-    input.handle(pad_button_event(9, SDL_CONTROLLER_BUTTON_A, true));  // labelled A: A
+    input.handle(pad_button_event(3, SDL_CONTROLLER_BUTTON_A, true));      // south: B
+    input.handle(pad_button_event(9, SDL_CONTROLLER_BUTTON_A, true));      // labelled A: A
     input.handle(pad_button_event(4, SDL_CONTROLLER_BUTTON_START, true));  // a pad never added
     EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_A | KEY_B));
 

@@ -26,9 +26,9 @@ TEST(WindowOptions, DefaultsAreTheHandheldsLookInAWindow)
 
 TEST(WindowOptions, EachOptionSetsItsSetting)
 {
-    const Options options = parse({"--layout", "side", "--swap", "--smooth-scale", "--fullscreen",
-                                   "--pause-on-focus-loss", "--config-dir=/tmp/cfg", "--record", "s.txt",
-                                   "--dump-window", "/tmp/frames"});
+    const Options options =
+        parse({"--layout", "side", "--swap", "--smooth-scale", "--fullscreen", "--pause-on-focus-loss",
+               "--config-dir=/tmp/cfg", "--record", "s.txt", "--dump-window", "/tmp/frames"});
     EXPECT_EQ(options.layout, (platform::LayoutChoice{LayoutKind::side_by_side, true, false}));
     EXPECT_TRUE(options.fullscreen);
     EXPECT_TRUE(options.pause_on_focus_loss);
@@ -46,6 +46,7 @@ TEST(WindowOptions, UsageErrors)
         std::vector<const char*> arguments;
         const char* message;
     };
+    // clang-format off
     const Case cases[] = {
         {{"--layout", "diagonal"}, "--layout wants stacked, side or bottom, not 'diagonal'"},
         {{"--layout"}, "--layout needs a value"},
@@ -56,6 +57,7 @@ TEST(WindowOptions, UsageErrors)
         {{"--headless", "--frames", "5", "--record", "s.txt"}, "--record works only in the window"},
         {{"--headless", "--frames", "5", "--dump-window", "d"}, "--dump-window is for the window; use --dump"},
     };
+    // clang-format on
     for (const auto& [arguments, message] : cases) {
         try {
             parse(arguments);

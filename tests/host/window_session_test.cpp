@@ -136,9 +136,9 @@ TEST_F(WindowSessionTest, ALiveSessionReplaysHeadlessToTheSameFramesAndF12ShowsO
 
     // Played again without a window, on a fresh SD card like the live one.
     std::filesystem::create_directories(folder / "replay-card");
-    const auto replay = testing_support::run_process({program, "--headless", "--input", recording.string(), "--sdmc",
-                                                      (folder / "replay-card").string(), "--dump",
-                                                      (folder / "replay").string()});
+    const auto replay =
+        testing_support::run_process({program, "--headless", "--input", recording.string(), "--sdmc",
+                                      (folder / "replay-card").string(), "--dump", (folder / "replay").string()});
     ASSERT_EQ(replay.exit_status, 0) << replay.err;
 
     const auto live_frames = frame_names(folder / "live");

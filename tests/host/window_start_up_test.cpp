@@ -30,7 +30,8 @@ TEST(WindowStartUp, ARecordingThatCannotBeWrittenStopsTheRunBeforeTheGame)
     std::ostringstream out;
     std::ostringstream err;
     calls = 0;
-    EXPECT_EQ(platform::start_handheld(arguments, counting_game, "1", out, err, &platform::window_kind()), platform::exit_usage);
+    EXPECT_EQ(platform::start_handheld(arguments, counting_game, "1", out, err, &platform::window_kind()),
+              platform::exit_usage);
     EXPECT_EQ(calls, 0);
     EXPECT_NE(err.str().find("cannot write the recording " + record), std::string::npos) << err.str();
 }
@@ -94,7 +95,9 @@ TEST(WindowStartUp, ARecordingIntoTheSdFolderOrThroughALinkIsRefused)
         std::ostringstream out;
         std::ostringstream err;
         calls = 0;
-        EXPECT_EQ(platform::start_handheld(arguments, counting_game, "1", out, err, &platform::window_kind()), platform::exit_usage) << record;
+        EXPECT_EQ(platform::start_handheld(arguments, counting_game, "1", out, err, &platform::window_kind()),
+                  platform::exit_usage)
+            << record;
         EXPECT_EQ(calls, 0);
         EXPECT_NE(err.str().find("cannot write the recording " + record + ": " + why), std::string::npos) << err.str();
     }

@@ -39,7 +39,8 @@ const char* const kExpectedRows[20] = {
     "000000 121212 1A1A1A 262626 363636 454545 525252 5E5E5E 6B6B6B 7A7A7A 8F8F8F A1A1A1 BDBDBD C9C9C9 D6D6D6 E3E3E3 E8E8E8 EBEBEB F2F2F2 FAFAFA FFFFFF",
 };
 
-std::vector<std::uint32_t> expected_colours() {
+std::vector<std::uint32_t> expected_colours()
+{
     std::vector<std::uint32_t> colours;
     for (const char* row : kExpectedRows) {
         std::istringstream words(row);
@@ -50,12 +51,14 @@ std::vector<std::uint32_t> expected_colours() {
 }
 
 // A stored entry holds the chart's bytes R, G, B, A as a little-endian word.
-std::uint32_t stored_word(std::uint32_t rrggbb) {
+std::uint32_t stored_word(std::uint32_t rrggbb)
+{
     const std::uint32_t r = rrggbb >> 16 & 0xFF, g = rrggbb >> 8 & 0xFF, b = rrggbb & 0xFF;
     return r | g << 8 | b << 16 | 0xFFu << 24;
 }
 
-std::uint32_t chart_pixel(int x, int y) {
+std::uint32_t chart_pixel(int x, int y)
+{
     const unsigned char* p = &PALETTE_img.pixel_data[4 * (y * PALETTE_img.width + x)];
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
@@ -66,7 +69,8 @@ protected:
     testing_support::GameHarness game;
 };
 
-TEST_F(ColourTable, EveryEntryIsTheListedOpaqueColour) {
+TEST_F(ColourTable, EveryEntryIsTheListedOpaqueColour)
+{
     game.start();
     const auto expected = expected_colours();
     ASSERT_EQ(expected.size(), 420u);
@@ -74,7 +78,8 @@ TEST_F(ColourTable, EveryEntryIsTheListedOpaqueColour) {
         EXPECT_EQ(colors[index], stored_word(expected[index])) << "colour index " << index;
 }
 
-TEST_F(ColourTable, StoredWordHasRedLowAndTheDrawnCellHasRedHigh) {
+TEST_F(ColourTable, StoredWordHasRedLowAndTheDrawnCellHasRedHigh)
+{
     game.start();
     EXPECT_EQ(colors[29], 0xFF003BE3u);
     // Fill the board with one index and read a cell back from the bottom screen.
@@ -93,7 +98,8 @@ TEST_F(ColourTable, StoredWordHasRedLowAndTheDrawnCellHasRedHigh) {
     }
 }
 
-TEST_F(ColourTable, SamplesAreTakenAtTheTopLeftOfEachSwatch) {
+TEST_F(ColourTable, SamplesAreTakenAtTheTopLeftOfEachSwatch)
+{
     game.start();
     EXPECT_EQ(colors[21], chart_pixel(68, 148));   // row 1, column 0
     EXPECT_EQ(colors[20], chart_pixel(468, 123));  // row 0, column 20
@@ -105,7 +111,8 @@ TEST_F(ColourTable, SamplesAreTakenAtTheTopLeftOfEachSwatch) {
     }
 }
 
-TEST_F(ColourTable, ChartIsOpaqueAndOfTheExpectedSize) {
+TEST_F(ColourTable, ChartIsOpaqueAndOfTheExpectedSize)
+{
     EXPECT_EQ(PALETTE_img.width, 550u);
     EXPECT_EQ(PALETTE_img.height, 860u);
     EXPECT_EQ(PALETTE_img.bytes_per_pixel, 4u);
@@ -113,7 +120,8 @@ TEST_F(ColourTable, ChartIsOpaqueAndOfTheExpectedSize) {
         ASSERT_EQ(PALETTE_img.pixel_data[4 * p + 3], 255) << "pixel " << p % 550 << "," << p / 550;
 }
 
-TEST_F(ColourTable, WithoutMemoryForTheTextureTheChartGivesTheSameTable) {
+TEST_F(ColourTable, WithoutMemoryForTheTextureTheChartGivesTheSameTable)
+{
     platform::limit_texture_memory(0);
     game.start();
     EXPECT_EQ(Palette.texture, nullptr);

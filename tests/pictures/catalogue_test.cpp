@@ -22,7 +22,8 @@ protected:
     testing_support::GameHarness game;  // fresh globals
 };
 
-TEST_F(Catalogue, DefaultsFollowThePositionOnThePage) {
+TEST_F(Catalogue, DefaultsFollowThePositionOnThePage)
+{
     for (int k = 0; k < 81; ++k) {
         const int position = k % 9;
         SCOPED_TRACE("entry " + std::to_string(k));
@@ -35,7 +36,8 @@ TEST_F(Catalogue, DefaultsFollowThePositionOnThePage) {
     }
 }
 
-TEST_F(Catalogue, TitlesAreShortUpperCaseAndGivenOnesStandAsWritten) {
+TEST_F(Catalogue, TitlesAreShortUpperCaseAndGivenOnesStandAsWritten)
+{
     for (int k = 0; k < 81; ++k) {
         const std::string title = Level[k].name;
         SCOPED_TRACE("stage " + std::to_string(k + 1) + " \"" + title + "\"");
@@ -58,6 +60,7 @@ struct DrawnPicture {
     const char* rows[15];
 };
 
+// clang-format off
 const DrawnPicture kGivenPictures[] = {
     {81, {"###############", "###############", "###ooooooooo###", "###ooooooooo###", "###ooooooooo###",
           "#########ooo###", "######oooooo###", "######oooooo###", "######oooooo###", "###############",
@@ -72,19 +75,26 @@ const DrawnPicture kGivenPictures[] = {
          "..##########...", ".##.......###..", ".##.......#.#..", ".##.......###..", ".##.......#.#..",
          ".##.......###..", ".##.......###..", ".##.......###..", "..##########...", "..............."}},
 };
+// clang-format on
 
-u16 index_of(char c) {
+u16 index_of(char c)
+{
     switch (c) {
-        case '.': return 419;
-        case '#': return 400;
-        case 'o': return 29;
-        case 'x': return 9;
+    case '.':
+        return 419;
+    case '#':
+        return 400;
+    case 'o':
+        return 29;
+    case 'x':
+        return 9;
     }
     ADD_FAILURE() << "no colour for '" << c << "'";
     return 0;
 }
 
-TEST(PictureTable, GivenPicturesMatchCellForCell) {
+TEST(PictureTable, GivenPicturesMatchCellForCell)
+{
     for (const auto& picture : kGivenPictures)
         for (int row = 0; row < 15; ++row)
             for (int column = 0; column < 15; ++column)
@@ -95,7 +105,8 @@ TEST(PictureTable, GivenPicturesMatchCellForCell) {
     EXPECT_EQ(level[81][9 * 15 + 5], 400);
 }
 
-std::set<std::vector<u16>> distinct_columns(int picture) {
+std::set<std::vector<u16>> distinct_columns(int picture)
+{
     std::set<std::vector<u16>> columns;
     for (int column = 0; column < 15; ++column) {
         std::vector<u16> cells;
@@ -105,7 +116,8 @@ std::set<std::vector<u16>> distinct_columns(int picture) {
     return columns;
 }
 
-TEST(PictureTable, EveryCellIsAColourAndEveryPictureIsAPuzzle) {
+TEST(PictureTable, EveryCellIsAColourAndEveryPictureIsAPuzzle)
+{
     std::set<u16> used_overall;
     for (int picture = 0; picture < 84; ++picture) {
         std::set<u16> used;
@@ -129,7 +141,8 @@ TEST(PictureTable, EveryCellIsAColourAndEveryPictureIsAPuzzle) {
 namespace {
 
 // The largest difference on any channel between two stored colour words.
-int channel_distance(std::uint32_t a, std::uint32_t b) {
+int channel_distance(std::uint32_t a, std::uint32_t b)
+{
     int largest = 0;
     for (int shift = 0; shift < 24; shift += 8) {
         const int difference = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
@@ -141,7 +154,8 @@ int channel_distance(std::uint32_t a, std::uint32_t b) {
 // Two columns that differ in some cell but look the same on screen are a trap: swapped, the board
 // looks whole, yet the victory check compares colour indices and never calls it solved. Columns
 // must be equal or differ visibly somewhere (more than a few levels on one channel).
-TEST(PictureTable, ColumnsThatDifferLookDifferent) {
+TEST(PictureTable, ColumnsThatDifferLookDifferent)
+{
     constexpr int kVisibleDifference = 12;
     testing_support::GameHarness game;
     game.start();  // samples the colour table

@@ -7,7 +7,8 @@
 
 namespace {
 
-std::string rows(const std::string& row, int count = 15) {
+std::string rows(const std::string& row, int count = 15)
+{
     std::string text;
     for (int n = 0; n < count; ++n) text += row + "\n";
     return text;
@@ -15,7 +16,8 @@ std::string rows(const std::string& row, int count = 15) {
 
 const std::string kHeader = "A test picture.\n\npicture 7\n. = 419  white\n# = 400\nrows\n";
 
-TEST(PictureFile, ReadsLegendAndRowsRowMajor) {
+TEST(PictureFile, ReadsLegendAndRowsRowMajor)
+{
     const std::string text = kHeader + "#..............\n" + rows("...............", 13) + "..............#\n";
     const auto picture = pictures::parse_picture(text, "t.txt");
     EXPECT_EQ(picture.index, 7);
@@ -26,7 +28,8 @@ TEST(PictureFile, ReadsLegendAndRowsRowMajor) {
     EXPECT_EQ(picture.cells[224], 400);
 }
 
-TEST(PictureFile, ErrorsNameTheFileAndLine) {
+TEST(PictureFile, ErrorsNameTheFileAndLine)
+{
     struct Case {
         std::string text;
         std::string message;

@@ -18,8 +18,8 @@
 
 #include "child_process.hpp"
 #include "game_harness.hpp"
-#include "solving_script.hpp"
 #include "scratch_folder.hpp"
+#include "solving_script.hpp"
 #include "virtual_display.hpp"
 
 namespace {
@@ -141,17 +141,23 @@ std::vector<BadInput> progress_file_inputs()
     const auto from_leftover = [](const Bytes&) { return saved_after_solving(testing_support::earlier_progress()); };
     return {
         // Never opened, never waited on: the game plays on with its progress in memory.
-        {"ProgressFileIsAFifo", solve_on_card,
+        {"ProgressFileIsAFifo",
+         solve_on_card,
          [](const Place& place) {
              fs::remove(place.save_file);
              ASSERT_EQ(mkfifo(place.save_file.c_str(), 0644), 0);
          },
-         0, "cannot read /TESSERAVOLTIX_2DS.sav", {}},
-        {"ProgressFileReadOnly", solve_on_card,
+         0,
+         "cannot read /TESSERAVOLTIX_2DS.sav",
+         {}},
+        {"ProgressFileReadOnly",
+         solve_on_card,
          [](const Place& place) {
              fs::permissions(place.save_file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          },
-         0, "/TESSERAVOLTIX_2DS.sav cannot be written", {}},
+         0,
+         "/TESSERAVOLTIX_2DS.sav cannot be written",
+         {}},
         {"TempNamesAreLinks", solve_on_card,
          [=](const Place& place) {
              outside_file(place);
@@ -223,6 +229,7 @@ std::vector<BadInput> bad_inputs()
     };
     const auto nothing = [](const Place&) {};
     const std::vector<std::string> window_run{"--frames", "3", "--sdmc", "{card}", "--config-dir", "{root}/config"};
+    // clang-format off
     return {
         {"UnknownOption", {"--headless", "--frames", "3", "--sdmc", "{card}", "--turbo"}, nothing, 2,
          "unknown option '--turbo'", {}},
@@ -308,6 +315,7 @@ std::vector<BadInput> bad_inputs()
          0, "no screenshot: cannot make the screenshot folder", {}, {}, true, {"XDG_PICTURES_DIR={root}/loop-a/pictures"},
          {"F12", "Escape"}},
     };
+    // clang-format on
 }
 
 std::vector<BadInput> all_inputs()
@@ -319,8 +327,9 @@ std::vector<BadInput> all_inputs()
 
 std::string with_place(std::string argument, const Place& place)
 {
-    const std::pair<std::string, std::string> names[] = {
-        {"{card}", place.card.string()}, {"{root}", place.root.path().string()}, {"{solve}", place.solve_script.string()}};
+    const std::pair<std::string, std::string> names[] = {{"{card}", place.card.string()},
+                                                         {"{root}", place.root.path().string()},
+                                                         {"{solve}", place.solve_script.string()}};
     for (const auto& [name, path] : names)
         for (auto at = argument.find(name); at != std::string::npos; at = argument.find(name))
             argument.replace(at, name.size(), path);
@@ -336,7 +345,8 @@ std::vector<std::string> listing(const fs::path& folder)
         const auto type = entry.symlink_status().type();
         std::string what = std::to_string(static_cast<int>(type));
         if (type == fs::file_type::symlink) what.append(" -> ").append(fs::read_symlink(entry.path()).string());
-        if (type == fs::file_type::regular && entry.file_size() > (1 << 20)) what.append(" of ").append(std::to_string(entry.file_size()));
+        if (type == fs::file_type::regular && entry.file_size() > (1 << 20))
+            what.append(" of ").append(std::to_string(entry.file_size()));
         else if (type == fs::file_type::regular) {
             const auto bytes = testing_support::read_bytes(entry.path());
             what.append(" ").append(bytes.begin(), bytes.end());
@@ -350,7 +360,8 @@ std::vector<std::string> listing(const fs::path& folder)
 // Waits for the end of a run; one still running after a minute hangs, and is killed.
 testing_support::ProcessEnd end_of(testing_support::ChildProcess& run)
 {
-    for (int waited = 0; waited < 600 && run.running(); ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int waited = 0; waited < 600 && run.running(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (run.running()) run.kill(SIGKILL);
     return run.wait();
 }
@@ -394,21 +405,24 @@ TEST_P(BadInputTable, SaysWhatIsWrongOrPlaysOnAndKeepsTheProgress)
 #ifndef TESSERAVOLTIX_WINDOW
     if (input.window) GTEST_SKIP() << "this build has no window (TESSERAVOLTIX_WINDOW=OFF)";
 #endif
-    if (input.window && !display_running()) GTEST_SKIP() << "Xvfb (Debian package xvfb) is not installed or did not start";
+    if (input.window && !display_running())
+        GTEST_SKIP() << "Xvfb (Debian package xvfb) is not installed or did not start";
     Place place;
     fs::create_directories(place.card);
     place.write(place.solve_script, solve_);
     with_progress(place, 162);
     input.prepare(place);
-    const Bytes progress_before = fs::is_regular_file(place.save_file) ? testing_support::read_bytes(place.save_file) : Bytes{};
+    const Bytes progress_before =
+        fs::is_regular_file(place.save_file) ? testing_support::read_bytes(place.save_file) : Bytes{};
     const auto card_before = listing(place.root.path());
 
     std::vector<std::string> command{TESSERAVOLTIX_PROGRAM};
     for (const auto& argument : input.arguments) command.push_back(with_place(argument, place));
     const auto home = (place.root / "home").string();
     std::vector<std::string> environment{"XDG_DATA_HOME=" + home, "HOME=" + home};
-    if (input.window) environment.insert(environment.end(), {"DISPLAY=" + display_.name(), "SDL_VIDEODRIVER=x11",
-                                                              "ASAN_OPTIONS=detect_leaks=0"});
+    if (input.window)
+        environment.insert(environment.end(),
+                           {"DISPLAY=" + display_.name(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"});
     for (const auto& variable : input.environment) environment.push_back(with_place(variable, place));
     testing_support::ChildProcess run(command, environment);
     type_keys(input.keys_typed, environment);

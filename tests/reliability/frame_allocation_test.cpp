@@ -64,7 +64,7 @@ std::vector<InputSample> menu_and_play_session()
     session.idle(5).press(KEY_R, 8).press(KEY_L, 8);
     session.press(KEY_DRIGHT, 2).press(KEY_DDOWN, 2).press(KEY_DLEFT, 2).press(KEY_DUP, 2);
     session.hold(touch(173, 53), 2).idle(3).hold(touch(103, 53), 2).idle(3);  // cell 1, then cell 0
-    for (int down = 0; down < 3; ++down) {  // EASY, MEDIUM and HARD: cells 0, 3 and 6
+    for (int down = 0; down < 3; ++down) {                                    // EASY, MEDIUM and HARD: cells 0, 3 and 6
         session.press(KEY_A).drags(12).hold(keys(KEY_L), 40).idle(5).hold(keys(KEY_R), 300).idle(5);
         session.press(KEY_Y).drags(6).press(KEY_B).press(KEY_DDOWN);
     }

@@ -24,8 +24,8 @@
 
 #include "child_process.hpp"
 #include "game_harness.hpp"
-#include "solving_script.hpp"
 #include "scratch_folder.hpp"
+#include "solving_script.hpp"
 
 namespace {
 
@@ -77,8 +77,7 @@ private:
 void spin_for(std::chrono::microseconds wait)
 {
     const auto until = Clock::now() + wait;
-    while (Clock::now() < until) {
-    }
+    while (Clock::now() < until) {}
 }
 
 enum class KillMoment { timed, during_save };
@@ -122,7 +121,10 @@ protected:
     }
 
     // The program started again on the card for one frame, as a player would after the kill.
-    testing_support::ProcessEnd restart() const { return testing_support::run_process(command({"--headless", "--frames", "1"})); }
+    testing_support::ProcessEnd restart() const
+    {
+        return testing_support::run_process(command({"--headless", "--frames", "1"}));
+    }
 
     std::filesystem::path save_file() const { return card_ / std::string(save_name); }
 
@@ -185,9 +187,10 @@ TEST_P(KillDuringSave, ARestartAfterEveryKillFindsTheOldOrTheNewProgressAndNoTem
         old_seen += is_old;
         new_seen += is_new;
     }
-    std::printf("%s: %d kills left the old progress, %d the new (%d of them only in the temporary file, taken back "
-                "at the restart); a save took %lld us from the start\n",
-                kill_case.name, old_seen, new_seen, taken_from_temp, static_cast<long long>(save_time.count()));
+    std::printf(
+        "%s: %d kills left the old progress, %d the new (%d of them only in the temporary file, taken back "
+        "at the restart); a save took %lld us from the start\n",
+        kill_case.name, old_seen, new_seen, taken_from_temp, static_cast<long long>(save_time.count()));
     EXPECT_GT(old_seen, 0) << "no kill came before the save";
     EXPECT_GT(new_seen, 0) << "no kill came after the save";
     if (kill_case.card && kill_case.moment == KillMoment::during_save) {

@@ -152,12 +152,12 @@ TEST_P(FailedSave, KeepsTheOldFileAndTheProgressInMemory)
 // Writes that stop at some byte: SaveUnderFaults above, at every byte.
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailedSave,
-    ::testing::Values(
-        SaveFault{"NoCard", [](GameHarness&) { platform::set_sdmc_root({}); }},
-        SaveFault{"CardFolderGone", [](GameHarness& g) { platform::set_sdmc_root(g.sdmc() / "removed"); }},
-        SaveFault{"OpenFails", [](GameHarness&) { platform::set_file_faults({.fail_open = true}); }},
-        SaveFault{"CloseFails", [](GameHarness&) { platform::set_file_faults({.fail_close = true}); }},
-        SaveFault{"RenameFails", [](GameHarness&) { platform::set_file_faults({.fail_rename = true}); }}),
+    ::testing::Values(SaveFault{"NoCard", [](GameHarness&) { platform::set_sdmc_root({}); }},
+                      SaveFault{"CardFolderGone",
+                                [](GameHarness& g) { platform::set_sdmc_root(g.sdmc() / "removed"); }},
+                      SaveFault{"OpenFails", [](GameHarness&) { platform::set_file_faults({.fail_open = true}); }},
+                      SaveFault{"CloseFails", [](GameHarness&) { platform::set_file_faults({.fail_close = true}); }},
+                      SaveFault{"RenameFails", [](GameHarness&) { platform::set_file_faults({.fail_rename = true}); }}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SaveUnderFaults, AFailedSaveLeavesNoFileWhenThereWasNone)
@@ -270,7 +270,8 @@ TEST_P(CardSave, CutBetweenItsStepsKeepsTheOldOrTheNewProgressForTheNextStart)
 
 INSTANTIATE_TEST_SUITE_P(Steps, CardSave,
                          ::testing::Values(CardStepFault{"OldFileCannotBeRemoved", {.fail_remove = true}, false},
-                                           CardStepFault{"RenameAfterTheRemoveFails", {.renames_before_failing = 1}, true},
+                                           CardStepFault{
+                                               "RenameAfterTheRemoveFails", {.renames_before_failing = 1}, true},
                                            CardStepFault{"FirstRenameFails", {.fail_rename = true}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -192,13 +192,14 @@ TEST(Soak, RandomPlayKeepsTheStateRulesAndGivesBackItsMemory)
         << "the heap grew by more than the " << soak.new_glyph_images() << " glyph images made during play" << replay;
 
     const Coverage& seen = soak.coverage();
-    std::printf("soak: %llu frames: %llu in the menu, %llu in play, %llu solved, %llu dragging, %llu page turns, "
-                "%llu saves, %llu pages open; heap %+lld blocks over %d new glyph images\n",
-                static_cast<unsigned long long>(soak.frames_run()), static_cast<unsigned long long>(seen.menu),
-                static_cast<unsigned long long>(seen.play), static_cast<unsigned long long>(seen.solved),
-                static_cast<unsigned long long>(seen.dragging), static_cast<unsigned long long>(seen.page_turns),
-                static_cast<unsigned long long>(seen.saves), static_cast<unsigned long long>(seen.pages_open),
-                static_cast<long long>(growth), soak.new_glyph_images());
+    std::printf(
+        "soak: %llu frames: %llu in the menu, %llu in play, %llu solved, %llu dragging, %llu page turns, "
+        "%llu saves, %llu pages open; heap %+lld blocks over %d new glyph images\n",
+        static_cast<unsigned long long>(soak.frames_run()), static_cast<unsigned long long>(seen.menu),
+        static_cast<unsigned long long>(seen.play), static_cast<unsigned long long>(seen.solved),
+        static_cast<unsigned long long>(seen.dragging), static_cast<unsigned long long>(seen.page_turns),
+        static_cast<unsigned long long>(seen.saves), static_cast<unsigned long long>(seen.pages_open),
+        static_cast<long long>(growth), soak.new_glyph_images());
     if (settings.frames >= 20'000) {
         EXPECT_GT(seen.menu, settings.frames / 20);
         EXPECT_GT(seen.play, settings.frames / 5);
@@ -220,7 +221,8 @@ bool read_settings(int argc, char** argv)
 {
     for (int k = 1; k < argc; ++k) {
         const std::string_view argument = argv[k];
-        if (argument.starts_with("--frames=") && read_number(argument.substr(9), settings.frames) && settings.frames > 0)
+        if (argument.starts_with("--frames=") && read_number(argument.substr(9), settings.frames) &&
+            settings.frames > 0)
             continue;
         if (argument == "--seed=random") {
             settings.seed = std::random_device{}();

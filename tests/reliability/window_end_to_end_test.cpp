@@ -34,7 +34,8 @@ std::optional<fs::path> on_path(const std::string& program)
     const char* path = std::getenv("PATH");
     std::istringstream folders(path ? path : "");
     for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && access((fs::path(folder) / program).c_str(), X_OK) == 0) return fs::path(folder) / program;
+        if (!folder.empty() && access((fs::path(folder) / program).c_str(), X_OK) == 0)
+            return fs::path(folder) / program;
     return std::nullopt;
 }
 
@@ -70,7 +71,8 @@ int frames_in(const std::string& script)
 {
     int frames = 0;
     std::istringstream lines(script);
-    for (std::string line; std::getline(lines, line);) frames += line.find('*') == std::string::npos ? 1 : std::stoi(line);
+    for (std::string line; std::getline(lines, line);)
+        frames += line.find('*') == std::string::npos ? 1 : std::stoi(line);
     return frames;
 }
 
@@ -80,7 +82,8 @@ long differing_pixels(const platform::RgbaImage& a, const platform::RgbaImage& b
     if (a.width != b.width || a.height != b.height) return static_cast<long>(a.width) * a.height + 1;
     long differing = 0;
     for (std::size_t at = 0; at < a.bytes.size(); at += 4)
-        differing += a.bytes[at] != b.bytes[at] || a.bytes[at + 1] != b.bytes[at + 1] || a.bytes[at + 2] != b.bytes[at + 2];
+        differing +=
+            a.bytes[at] != b.bytes[at] || a.bytes[at + 1] != b.bytes[at + 1] || a.bytes[at + 2] != b.bytes[at + 2];
     return differing;
 }
 
@@ -89,7 +92,8 @@ protected:
     void SetUp() override
     {
         for (const char* tool : {"Xvfb", "xdotool", "import", "timeout"}) {
-            if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed (Debian packages xvfb, xdotool, imagemagick)";
+            if (!on_path(tool))
+                GTEST_SKIP() << tool << " is not installed (Debian packages xvfb, xdotool, imagemagick)";
         }
         if (!display_.start()) GTEST_SKIP() << "Xvfb did not start";
         environment_ = {"DISPLAY=" + display_.name(), "SDL_VIDEODRIVER=x11",
@@ -139,15 +143,15 @@ TEST_F(WindowEndToEnd, RealMouseAndKeyEventsDrawWhatTheSameScriptDrawsHeadless)
         dump_list << (frame == frames_in(steps.front().script) ? "" : ",") << frame;
     }
     script.close();
-    const auto headless = run_process({TESSERAVOLTIX_PROGRAM, "--headless", "--input", (place_ / "session.txt").string(),
-                                       "--sdmc", (place_ / "card-headless").string(), "--dump", (place_ / "frames").string(),
-                                       "--dump-frames", dump_list.str()});
+    const auto headless = run_process({TESSERAVOLTIX_PROGRAM, "--headless", "--input",
+                                       (place_ / "session.txt").string(), "--sdmc", (place_ / "card-headless").string(),
+                                       "--dump", (place_ / "frames").string(), "--dump-frames", dump_list.str()});
     ASSERT_EQ(headless.exit_status, 0) << headless.err;
 
     // The window, as a user starts it.
-    testing_support::ChildProcess game({TESSERAVOLTIX_PROGRAM, "--sdmc", (place_ / "card-window").string(), "--seed", seed,
-                                    "--scale", "1"},
-                                   environment_);
+    testing_support::ChildProcess game(
+        {TESSERAVOLTIX_PROGRAM, "--sdmc", (place_ / "card-window").string(), "--seed", seed, "--scale", "1"},
+        environment_);
     const auto found = x_tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^TESSERAVOLTIX$"});
     ASSERT_EQ(found.exit_status, 0) << "no window appeared: " << found.err;
     const std::string window = found.out.substr(0, found.out.find('\n'));

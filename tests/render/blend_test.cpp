@@ -10,20 +10,24 @@
 namespace {
 
 // round((source x alpha + canvas x (255 - alpha)) / 255); a sum never lands on a half.
-std::uint32_t expected_channel(std::uint32_t source, std::uint32_t canvas, std::uint32_t alpha) {
+std::uint32_t expected_channel(std::uint32_t source, std::uint32_t canvas, std::uint32_t alpha)
+{
     return (2 * (source * alpha + canvas * (255 - alpha)) + 255) / 510;
 }
 
 // Every canvas value once in each channel, differently mixed, so a swapped lane shows.
-std::vector<std::uint32_t> every_canvas_value() {
+std::vector<std::uint32_t> every_canvas_value()
+{
     std::vector<std::uint32_t> pixels(256);
-    for (std::uint32_t v = 0; v < 256; ++v) pixels[v] = v << 24 | (255 - v) << 16 | (v ^ 0x5Au) << 8 | ((v * 7) & 0xFFu);
+    for (std::uint32_t v = 0; v < 256; ++v)
+        pixels[v] = v << 24 | (255 - v) << 16 | (v ^ 0x5Au) << 8 | ((v * 7) & 0xFFu);
     return pixels;
 }
 
 // For each alpha and each source value (in red, and shifted by a third of the range in green
 // and blue), both kernels over every canvas value: the same bits, and those of the formula.
-TEST(BlendSpan, BothKernelsGiveTheFormulaForEveryAlphaSourceAndCanvasValue) {
+TEST(BlendSpan, BothKernelsGiveTheFormulaForEveryAlphaSourceAndCanvasValue)
+{
     const std::vector<std::uint32_t> canvas = every_canvas_value();
     for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
         for (std::uint32_t red = 0; red < 256; ++red) {
@@ -47,7 +51,8 @@ TEST(BlendSpan, BothKernelsGiveTheFormulaForEveryAlphaSourceAndCanvasValue) {
 
 // Runs of every length up to three blocks of four and a tail, from every alignment: each pixel of
 // the run changed as the portable kernel changes it (every one of them changes), nothing beside it.
-TEST(BlendSpan, EveryLengthAndStartBlendsTheRunAndNothingBeside) {
+TEST(BlendSpan, EveryLengthAndStartBlendsTheRunAndNothingBeside)
+{
     constexpr std::uint32_t colour = 0x30C0607Fu;
     const std::vector<std::uint32_t> canvas = every_canvas_value();
     for (int start = 0; start < 4; ++start) {

@@ -22,7 +22,8 @@ struct Block {
 };
 
 // How often for_each_run visits each pixel of a width x height canvas.
-std::vector<int> visits(const DrawnArea& area, const DrawnArea* also, int width, int height) {
+std::vector<int> visits(const DrawnArea& area, const DrawnArea* also, int width, int height)
+{
     std::vector<int> count(static_cast<std::size_t>(width) * height, 0);
     area.for_each_run(also, [&](int row, int x0, int x1) {
         EXPECT_TRUE(row >= 0 && row < height && x0 >= 0 && x0 < x1 && x1 <= width) << row << ": " << x0 << ".." << x1;
@@ -31,7 +32,8 @@ std::vector<int> visits(const DrawnArea& area, const DrawnArea* also, int width,
     return count;
 }
 
-bool covers(const std::vector<int>& count, int width, const Block& block) {
+bool covers(const std::vector<int>& count, int width, const Block& block)
+{
     for (int y = block.y0; y < block.y1; ++y)
         for (int x = block.x0; x < block.x1; ++x)
             if (count[y * width + x] == 0) return false;
@@ -41,11 +43,12 @@ bool covers(const std::vector<int>& count, int width, const Block& block) {
 // Wider than one word of tiles (64 x 8 pixels) and not a whole number of tiles either way.
 constexpr int wide = 1037, tall = 45;
 
-TEST(DrawnArea, VisitsWhatWasMarkedOnceAndStaysWithinItsTiles) {
+TEST(DrawnArea, VisitsWhatWasMarkedOnceAndStaysWithinItsTiles)
+{
     const std::vector<Block> blocks = {
-        {0, 0, 1, 1},          {3, 3, 5, 4},      {500, 10, 530, 12},  // across the first word's end
-        {1030, 40, 1037, 45},  // the last, partial tiles
-        {6, 6, 7, 7},          // inside the block marked just before it
+        {0, 0, 1, 1},         {3, 3, 5, 4}, {500, 10, 530, 12},  // across the first word's end
+        {1030, 40, 1037, 45},                                    // the last, partial tiles
+        {6, 6, 7, 7},                                            // inside the block marked just before it
         {100, 20, 101, 45},
     };
     DrawnArea area(wide, tall);
@@ -65,7 +68,8 @@ TEST(DrawnArea, VisitsWhatWasMarkedOnceAndStaysWithinItsTiles) {
     }
 }
 
-TEST(DrawnArea, JoinsTwoAreasAndForgetsOnFill) {
+TEST(DrawnArea, JoinsTwoAreasAndForgetsOnFill)
+{
     DrawnArea first(wide, tall), second(wide, tall);
     first.mark(10, 10, 20, 12);
     second.mark(15, 11, 600, 30);
@@ -84,7 +88,8 @@ TEST(DrawnArea, JoinsTwoAreasAndForgetsOnFill) {
     EXPECT_TRUE(covers(visits(first, nullptr, wide, tall), wide, {12, 12, 13, 13}));
 }
 
-TEST(DrawnArea, ClearRefillsOnlyWhatWasDrawnAndKnowsWhenItMustFillAll) {
+TEST(DrawnArea, ClearRefillsOnlyWhatWasDrawnAndKnowsWhenItMustFillAll)
+{
     constexpr std::uint32_t paper = 0x101010FFu, ink = 0xF0F0F0FFu;
     OwnedCanvas target(70, 30, 0);
     DrawnArea area(70, 30);
@@ -95,8 +100,7 @@ TEST(DrawnArea, ClearRefillsOnlyWhatWasDrawnAndKnowsWhenItMustFillAll) {
     platform::blend_coverage(target.canvas, 60, 25, {coverage, 2, 2}, ink);
     target.pixels[69] = ink;  // written behind the area's back: a clear to the same colour leaves it
     platform::clear(target.canvas, paper);
-    for (std::size_t k = 0; k < target.pixels.size(); ++k)
-        ASSERT_EQ(target.pixels[k], k == 69 ? ink : paper) << k;
+    for (std::size_t k = 0; k < target.pixels.size(); ++k) ASSERT_EQ(target.pixels[k], k == 69 ? ink : paper) << k;
     platform::clear(target.canvas, ink);  // another colour: everything
     for (const std::uint32_t pixel : target.pixels) ASSERT_EQ(pixel, ink);
 }
@@ -106,10 +110,12 @@ class FullClearModel {
 public:
     FullClearModel() : screens_{OwnedCanvas(400, 240, 0x000000FFu), OwnedCanvas(320, 240, 0x000000FFu)} {}
 
-    void start(gfxScreen_t screen, std::uint32_t clear_colour) {
+    void start(gfxScreen_t screen, std::uint32_t clear_colour)
+    {
         surfaces_[screen].assign(screens_[screen].pixels.size(), clear_colour | 0xFFu);
     }
-    void draw(gfxScreen_t screen, int x, int y, int w, int h, std::uint32_t colour) {
+    void draw(gfxScreen_t screen, int x, int y, int w, int h, std::uint32_t colour)
+    {
         platform::Canvas surface{surfaces_[screen].data(), screens_[screen].canvas.width, 240};
         platform::fill_rect(surface, x, y, w, h, colour);
     }
@@ -121,7 +127,8 @@ private:
     std::vector<std::uint32_t> surfaces_[2];
 };
 
-std::vector<std::uint32_t> pixels_of(const platform::Canvas& image) {
+std::vector<std::uint32_t> pixels_of(const platform::Canvas& image)
+{
     return {image.pixels, image.pixels + std::size_t(image.width) * image.height};
 }
 
@@ -133,7 +140,8 @@ protected:
 
 // Random frames: rectangles of every size and alpha, over the edges too, the clear colour
 // changing now and then, screens skipped, frames restarted before their end.
-TEST_F(ScreensPartialClear, EveryFrameMatchesAFullClear) {
+TEST_F(ScreensPartialClear, EveryFrameMatchesAFullClear)
+{
     std::mt19937 random(2016);
     FullClearModel model;
     std::uint32_t clear_colour = 0x000000FFu;
@@ -162,7 +170,8 @@ TEST_F(ScreensPartialClear, EveryFrameMatchesAFullClear) {
         sf2d_end_frame();
         model.end(screen);
         for (const gfxScreen_t each : {GFX_TOP, GFX_BOTTOM})
-            ASSERT_EQ(pixels_of(platform::stored_image(each)), model.stored(each)) << "frame " << frame << " screen " << each;
+            ASSERT_EQ(pixels_of(platform::stored_image(each)), model.stored(each))
+                << "frame " << frame << " screen " << each;
     }
 }
 

@@ -16,7 +16,8 @@ namespace {
 using test_support::OwnedCanvas;
 
 // round((source x alpha + canvas x (255 - alpha)) / 255) per channel; alpha as if the source's were 255.
-std::uint32_t blended(std::uint32_t pixel, std::uint32_t colour) {
+std::uint32_t blended(std::uint32_t pixel, std::uint32_t colour)
+{
     const std::uint32_t alpha = colour & 0xFFu;
     std::uint32_t result = 0;
     for (int shift = 0; shift < 32; shift += 8) {
@@ -29,7 +30,8 @@ std::uint32_t blended(std::uint32_t pixel, std::uint32_t colour) {
 
 // A canvas whose pixels all differ, so a pixel written by mistake shows.
 struct PatternedCanvas : OwnedCanvas {
-    PatternedCanvas(int width, int height) : OwnedCanvas(width, height, 0) {
+    PatternedCanvas(int width, int height) : OwnedCanvas(width, height, 0)
+    {
         for (std::size_t k = 0; k < pixels.size(); ++k) pixels[k] = 0x01020304u * std::uint32_t(k + 1) | 0xFFu;
     }
 };
@@ -39,7 +41,8 @@ struct Block {
 };
 
 // Widths 1 to `widest`, flush with every edge, over every edge, and inside.
-std::vector<Block> blocks_around_the_edges(int width, int height, int widest) {
+std::vector<Block> blocks_around_the_edges(int width, int height, int widest)
+{
     std::vector<Block> blocks;
     for (int w = 1; w <= widest; ++w)
         for (int h = 1; h <= 3; ++h)
@@ -49,7 +52,8 @@ std::vector<Block> blocks_around_the_edges(int width, int height, int widest) {
 }
 
 // Every pixel of the block on the canvas becomes the plain rule's blend, every other stays.
-void expect_plain_rule(int width, int height, int widest, std::initializer_list<std::uint32_t> colours) {
+void expect_plain_rule(int width, int height, int widest, std::initializer_list<std::uint32_t> colours)
+{
     for (const std::uint32_t colour : colours) {
         for (const Block& block : blocks_around_the_edges(width, height, widest)) {
             PatternedCanvas target(width, height);
@@ -68,25 +72,27 @@ void expect_plain_rule(int width, int height, int widest, std::initializer_list<
 }
 
 // The narrow path ends at 4 pixels.
-TEST(FillRectPaths, EveryWidthAtEveryEdgeMatchesThePlainRule) {
+TEST(FillRectPaths, EveryWidthAtEveryEdgeMatchesThePlainRule)
+{
     expect_plain_rule(13, 7, 6, {0x336699FFu, 0xC0FFEE80u, 0x12345601u});
 }
 
 // Opaque rows of 4 to 8 and of 9 to 16 pixels take fixed overlapping stores; wider ones a loop.
-TEST(FillRectPaths, OpaqueRowsOfEveryWidthToEighteenMatchThePlainRule) {
-    expect_plain_rule(23, 5, 18, {0x336699FFu});
-}
+TEST(FillRectPaths, OpaqueRowsOfEveryWidthToEighteenMatchThePlainRule) { expect_plain_rule(23, 5, 18, {0x336699FFu}); }
 
 // On a canvas with a DrawnArea the inline path takes only blocks inside the one marked last (here
 // a frame drawn just before, as the game draws a thumbnail's frame): blocks across its edges, and
 // far off it, are drawn by the plain rule and marked all the same. One frame ends on a tile's
 // edge, the other in the canvas's corner.
-TEST(FillRectPaths, NarrowBlocksAroundTheBlockMarkedLastAreDrawnAndMarked) {
+TEST(FillRectPaths, NarrowBlocksAroundTheBlockMarkedLastAreDrawnAndMarked)
+{
     constexpr int width = 40, height = 20;
     constexpr std::uint32_t frame_colour = 0x102030FFu, ink = 0xC0FFEEFFu;
     for (const Block& frame : {Block{8, 8, 8, 8}, Block{32, 12, 8, 8}}) {
-        std::vector<Block> blocks = {{INT_MAX - 1, frame.y, 4, 2}, {frame.x, INT_MAX - 1, 2, 4},
-                                     {frame.x, frame.y, 2, INT_MAX}, {frame.x, frame.y, INT_MIN, 2},
+        std::vector<Block> blocks = {{INT_MAX - 1, frame.y, 4, 2},
+                                     {frame.x, INT_MAX - 1, 2, 4},
+                                     {frame.x, frame.y, 2, INT_MAX},
+                                     {frame.x, frame.y, INT_MIN, 2},
                                      {frame.x, frame.y, 2, INT_MIN}};
         for (int w = 1; w <= 5; ++w)
             for (int h = 1; h <= 5; ++h)
@@ -121,7 +127,8 @@ TEST(FillRectPaths, NarrowBlocksAroundTheBlockMarkedLastAreDrawnAndMarked) {
 }
 
 // A mask of 0 and 255 with runs of every length, empty rows and a full row.
-std::vector<std::uint8_t> pixel_font_mask(int width, int height) {
+std::vector<std::uint8_t> pixel_font_mask(int width, int height)
+{
     std::mt19937 random(7);
     std::vector<std::uint8_t> values(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
@@ -131,7 +138,8 @@ std::vector<std::uint8_t> pixel_font_mask(int width, int height) {
 }
 
 // The same mask three ways: as runs of ink, as a full-or-empty mask, and as any mask.
-TEST(BlendCoveragePaths, RunsSelectionAndBlendingDrawTheSame) {
+TEST(BlendCoveragePaths, RunsSelectionAndBlendingDrawTheSame)
+{
     constexpr int width = 23, height = 9;
     const std::vector<std::uint8_t> values = pixel_font_mask(width, height);
     ASSERT_TRUE(platform::only_full_or_empty(values));
@@ -147,15 +155,15 @@ TEST(BlendCoveragePaths, RunsSelectionAndBlendingDrawTheSame) {
             for (const platform::CoverageMask* mask : {&as_runs, &as_selection}) {
                 PatternedCanvas target(40, 20);
                 platform::blend_coverage(target.canvas, x, y, *mask, colour);
-                ASSERT_EQ(target.pixels, drawn_as_any.pixels)
-                    << (mask == &as_runs ? "runs" : "selection") << " at " << x << "," << y << " colour " << std::hex
-                    << colour;
+                ASSERT_EQ(target.pixels, drawn_as_any.pixels) << (mask == &as_runs ? "runs" : "selection") << " at "
+                                                              << x << "," << y << " colour " << std::hex << colour;
             }
         }
     }
 }
 
-TEST(InkRuns, CoverEveryFullValueOnceAndNothingElse) {
+TEST(InkRuns, CoverEveryFullValueOnceAndNothingElse)
+{
     constexpr int width = 23, height = 9;
     const std::vector<std::uint8_t> values = pixel_font_mask(width, height);
     std::vector<std::uint8_t> painted(values.size(), 0);
@@ -164,7 +172,8 @@ TEST(InkRuns, CoverEveryFullValueOnceAndNothingElse) {
     for (std::size_t k = 0; k < values.size(); ++k) ASSERT_EQ(painted[k], values[k] == 255 ? 1 : 0) << k;
 }
 
-TEST(OnlyFullOrEmpty, OneGreyValueIsEnoughToSayNo) {
+TEST(OnlyFullOrEmpty, OneGreyValueIsEnoughToSayNo)
+{
     EXPECT_TRUE(platform::only_full_or_empty({0, 255, 255, 0}));
     EXPECT_TRUE(platform::only_full_or_empty({}));
     EXPECT_FALSE(platform::only_full_or_empty({0, 255, 254, 0}));

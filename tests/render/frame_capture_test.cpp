@@ -23,11 +23,13 @@ public:
 class Frames : public testing::Test {
 protected:
     CountingHost host;
-    void SetUp() override {
+    void SetUp() override
+    {
         platform::reset_screens();
         platform::install_host(&host);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         platform::capture_frames(nullptr);
         platform::set_drawing(true);
         platform::install_host(nullptr);
@@ -35,7 +37,8 @@ protected:
     }
 };
 
-TEST_F(Frames, CaptureRecordsEachLeftEyeFrameWithItsClearColourAndRectanglesInOrder) {
+TEST_F(Frames, CaptureRecordsEachLeftEyeFrameWithItsClearColourAndRectanglesInOrder)
+{
     std::vector<platform::CapturedFrame> frames;
     sf2d_draw_rectangle(1, 1, 1, 1, 0xFFFFFFFFu);  // outside a frame: neither drawn nor recorded
     platform::capture_frames(&frames);
@@ -68,7 +71,8 @@ TEST_F(Frames, CaptureRecordsEachLeftEyeFrameWithItsClearColourAndRectanglesInOr
     EXPECT_EQ(platform::stored_image(GFX_BOTTOM).at(0, 2), 0x49515AFFu);
 }
 
-TEST_F(Frames, WithDrawingOffFramesAreDiscardedAndTheImagesStay) {
+TEST_F(Frames, WithDrawingOffFramesAreDiscardedAndTheImagesStay)
+{
     sf2d_start_frame(GFX_TOP, GFX_LEFT);
     sf2d_draw_rectangle(0, 0, 10, 10, 0xFF0000FFu);
     sf2d_end_frame();

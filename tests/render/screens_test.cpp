@@ -24,12 +24,14 @@ public:
 
     bool keep_running() override { return true; }
     platform::InputSample sample_input() override { return {}; }
-    void present(const Canvas& top, const Canvas& bottom) override {
+    void present(const Canvas& top, const Canvas& bottom) override
+    {
         frames.push_back({pixels_of(top), pixels_of(bottom), top.width, bottom.width});
     }
 
 private:
-    static std::vector<std::uint32_t> pixels_of(const Canvas& image) {
+    static std::vector<std::uint32_t> pixels_of(const Canvas& image)
+    {
         return {image.pixels, image.pixels + image.width * image.height};
     }
 };
@@ -38,11 +40,13 @@ class Screens : public testing::Test {
 protected:
     RecordingHost host;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         platform::reset_screens();
         platform::install_host(&host);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         platform::install_host(nullptr);
         sf2d_fini();
     }
@@ -50,7 +54,8 @@ protected:
     static const Canvas& top() { return platform::stored_image(GFX_TOP); }
     static const Canvas& bottom() { return platform::stored_image(GFX_BOTTOM); }
 
-    static void draw_frame(gfxScreen_t screen, int x, int y, int w, int h, std::uint32_t colour) {
+    static void draw_frame(gfxScreen_t screen, int x, int y, int w, int h, std::uint32_t colour)
+    {
         sf2d_start_frame(screen, GFX_LEFT);
         sf2d_draw_rectangle(x, y, w, h, colour);
         sf2d_end_frame();
@@ -58,7 +63,8 @@ protected:
 };
 
 // Every pixel of the image is `paper`, except the w x h block at (x, y), which is `ink`.
-void expect_block(const Canvas& image, int x, int y, int w, int h, std::uint32_t ink, std::uint32_t paper) {
+void expect_block(const Canvas& image, int x, int y, int w, int h, std::uint32_t ink, std::uint32_t paper)
+{
     for (int py = 0; py < image.height; ++py)
         for (int px = 0; px < image.width; ++px) {
             const bool inside = px >= x && px < x + w && py >= y && py < y + h;
@@ -68,7 +74,8 @@ void expect_block(const Canvas& image, int x, int y, int w, int h, std::uint32_t
 
 void expect_filled(const Canvas& image, std::uint32_t colour) { expect_block(image, 0, 0, 0, 0, 0, colour); }
 
-TEST_F(Screens, StartAsOpaqueBlackImagesOfTheirSizes) {
+TEST_F(Screens, StartAsOpaqueBlackImagesOfTheirSizes)
+{
     EXPECT_EQ(top().width, 400);
     EXPECT_EQ(top().height, 240);
     EXPECT_EQ(bottom().width, 320);
@@ -77,14 +84,16 @@ TEST_F(Screens, StartAsOpaqueBlackImagesOfTheirSizes) {
     expect_filled(bottom(), 0x000000FFu);
 }
 
-TEST_F(Screens, EndFrameStoresTheFrameOnTheClearColour) {
+TEST_F(Screens, EndFrameStoresTheFrameOnTheClearColour)
+{
     sf2d_set_clear_color(0x203040FFu);
     draw_frame(GFX_BOTTOM, 310, -5, 20, 10, 0xFF8000FFu);
     expect_block(bottom(), 310, 0, 10, 5, 0xFF8000FFu, 0x203040FFu);
     expect_filled(top(), 0x000000FFu);
 }
 
-TEST_F(Screens, NextFrameStartsFromTheClearColourNotTheLastFrame) {
+TEST_F(Screens, NextFrameStartsFromTheClearColourNotTheLastFrame)
+{
     sf2d_set_clear_color(0x112233FFu);
     draw_frame(GFX_TOP, 0, 0, 400, 240, 0xFFFFFFFFu);
     sf2d_start_frame(GFX_TOP, GFX_LEFT);
@@ -94,14 +103,16 @@ TEST_F(Screens, NextFrameStartsFromTheClearColourNotTheLastFrame) {
     expect_block(top(), 5, 6, 7, 8, 0x00FF00FFu, 0x112233FFu);
 }
 
-TEST_F(Screens, StayOpaque) {
+TEST_F(Screens, StayOpaque)
+{
     sf2d_set_clear_color(0x40404000u);  // a clear colour's alpha is ignored
     draw_frame(GFX_TOP, 0, 0, 1, 1, 0xFFFFFF80u);
     EXPECT_EQ(top().at(0, 0), 0xA0A0A0FFu);  // 255 x 128 + 64 x 127, over 255
     EXPECT_EQ(top().at(1, 0), 0x404040FFu);
 }
 
-TEST_F(Screens, DrawsOutsideAFrameOrOnTheRightEyeAreDiscarded) {
+TEST_F(Screens, DrawsOutsideAFrameOrOnTheRightEyeAreDiscarded)
+{
     sf2d_draw_rectangle(0, 0, 10, 10, 0xFFFFFFFFu);
     sf2d_end_frame();
     sf2d_start_frame(GFX_TOP, GFX_RIGHT);
@@ -112,7 +123,8 @@ TEST_F(Screens, DrawsOutsideAFrameOrOnTheRightEyeAreDiscarded) {
     expect_block(top(), 20, 20, 1, 1, 0x0000FFFFu, 0x000000FFu);
 }
 
-TEST_F(Screens, SwapPresentsBothImagesAndKeepsAnUndrawnScreensLastImage) {
+TEST_F(Screens, SwapPresentsBothImagesAndKeepsAnUndrawnScreensLastImage)
+{
     draw_frame(GFX_TOP, 0, 0, 2, 2, 0xFF0000FFu);
     draw_frame(GFX_BOTTOM, 0, 0, 3, 3, 0x00FF00FFu);
     sf2d_swapbuffers();
@@ -125,11 +137,11 @@ TEST_F(Screens, SwapPresentsBothImagesAndKeepsAnUndrawnScreensLastImage) {
     EXPECT_EQ(second.bottom_width, 320);
     EXPECT_EQ(second.top, host.frames[0].top);
     expect_block({const_cast<std::uint32_t*>(second.top.data()), 400, 240}, 0, 0, 2, 2, 0xFF0000FFu, 0x000000FFu);
-    expect_block({const_cast<std::uint32_t*>(second.bottom.data()), 320, 240}, 0, 0, 4, 4, 0x0000FFFFu,
-                 0x000000FFu);
+    expect_block({const_cast<std::uint32_t*>(second.bottom.data()), 320, 240}, 0, 0, 4, 4, 0x0000FFFFu, 0x000000FFu);
 }
 
-TEST_F(Screens, FramesAllocateNothing) {
+TEST_F(Screens, FramesAllocateNothing)
+{
     platform::install_host(nullptr);  // the recording host allocates; the idle one does not
     draw_frame(GFX_TOP, 0, 0, 1, 1, 0xFFFFFFFFu);
     const auto before = testing_support::heap_count();
@@ -145,7 +157,8 @@ TEST_F(Screens, FramesAllocateNothing) {
     EXPECT_EQ(testing_support::heap_count().allocations - before.allocations, 0u);
 }
 
-TEST_F(Screens, FiniLeavesNoScreensToDrawOn) {
+TEST_F(Screens, FiniLeavesNoScreensToDrawOn)
+{
     sf2d_fini();
     EXPECT_EQ(top().pixels, nullptr);
     sf2d_start_frame(GFX_TOP, GFX_LEFT);

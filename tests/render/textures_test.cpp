@@ -13,18 +13,21 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 namespace {
 
 // Bytes R, G, B, A of a w x h image, every byte distinct from its neighbours.
-std::vector<std::uint8_t> numbered_pixels(int w, int h) {
+std::vector<std::uint8_t> numbered_pixels(int w, int h)
+{
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w) * h * 4);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
     return bytes;
 }
 
-std::uint32_t word_at(const std::vector<std::uint8_t>& bytes, int w, int x, int y) {
+std::uint32_t word_at(const std::vector<std::uint8_t>& bytes, int w, int x, int y)
+{
     const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
     return bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | std::uint32_t{bytes[i + 3]} << 24;
 }
 
-TEST(Texture, ReadsBytesRGBAAsALittleEndianWord) {
+TEST(Texture, ReadsBytesRGBAAsALittleEndianWord)
+{
     sf2d_texture* texture = sf2d_create_texture(1, 1, TEXFMT_RGBA8, SF2D_PLACE_RAM);
     ASSERT_NE(texture, nullptr);
     const std::uint8_t pixel[] = {0x11, 0x22, 0x33, 0x44};
@@ -33,7 +36,8 @@ TEST(Texture, ReadsBytesRGBAAsALittleEndianWord) {
     sf2d_free_texture(texture);
 }
 
-TEST(Texture, IsZeroFilledEvenOnReusedMemory) {
+TEST(Texture, IsZeroFilledEvenOnReusedMemory)
+{
     const std::vector<std::uint8_t> bytes = numbered_pixels(16, 16);
     sf2d_texture* earlier = sf2d_create_texture(16, 16, TEXFMT_RGBA8, SF2D_PLACE_RAM);
     sf2d_fill_texture_from_RGBA8(earlier, bytes.data(), 16, 16);
@@ -46,7 +50,8 @@ TEST(Texture, IsZeroFilledEvenOnReusedMemory) {
     sf2d_free_texture(texture);
 }
 
-TEST(Texture, FillThenTileKeepsEveryPixel) {
+TEST(Texture, FillThenTileKeepsEveryPixel)
+{
     const std::vector<std::uint8_t> bytes = numbered_pixels(5, 3);
     sf2d_texture* texture = sf2d_create_texture(5, 3, TEXFMT_RGBA8, SF2D_PLACE_RAM);
     sf2d_fill_texture_from_RGBA8(texture, bytes.data(), 5, 3);
@@ -56,7 +61,8 @@ TEST(Texture, FillThenTileKeepsEveryPixel) {
     sf2d_free_texture(texture);
 }
 
-TEST(Texture, FillIsClippedToTheTexture) {
+TEST(Texture, FillIsClippedToTheTexture)
+{
     struct Case {
         int data_w, data_h;
     };
@@ -74,7 +80,8 @@ TEST(Texture, FillIsClippedToTheTexture) {
     }
 }
 
-TEST(Texture, ReadsZeroOutside) {
+TEST(Texture, ReadsZeroOutside)
+{
     const std::vector<std::uint8_t> bytes = numbered_pixels(3, 2);
     sf2d_texture* texture = sf2d_create_texture(3, 2, TEXFMT_RGBA8, SF2D_PLACE_RAM);
     sf2d_fill_texture_from_RGBA8(texture, bytes.data(), 3, 2);
@@ -83,13 +90,15 @@ TEST(Texture, ReadsZeroOutside) {
     sf2d_free_texture(texture);
 }
 
-TEST(Texture, CreateGivesNullForEmptyOrImpossibleSizes) {
-    for (const auto& [w, h] : {std::pair{0, 4}, std::pair{4, 0}, std::pair{-1, 4}, std::pair{4, -8},
-                              std::pair{1 << 30, 1 << 30}})
+TEST(Texture, CreateGivesNullForEmptyOrImpossibleSizes)
+{
+    for (const auto& [w, h] :
+         {std::pair{0, 4}, std::pair{4, 0}, std::pair{-1, 4}, std::pair{4, -8}, std::pair{1 << 30, 1 << 30}})
         EXPECT_EQ(sf2d_create_texture(w, h, TEXFMT_RGBA8, SF2D_PLACE_RAM), nullptr) << w << "x" << h;
 }
 
-TEST(Texture, NullTexturesAreIgnored) {
+TEST(Texture, NullTexturesAreIgnored)
+{
     const std::uint8_t pixel[] = {1, 2, 3, 4};
     sf2d_fill_texture_from_RGBA8(nullptr, pixel, 1, 1);
     sf2d_texture_tile32(nullptr);

@@ -17,21 +17,24 @@ using testing_support::touch;
 constexpr std::uint32_t fixed_seed = 2016;
 
 // From the start-up menu, A opens the selected first picture, "TV".
-void open_first_picture(GameHarness& game) {
+void open_first_picture(GameHarness& game)
+{
     game.start(fixed_seed);
     game.frame(keys(KEY_A));
     ASSERT_TRUE(game_mode);
     ASSERT_EQ(niveau_courant, 0);
 }
 
-TEST(GoldenFrame, MenuPageZeroAtStartUp) {
+TEST(GoldenFrame, MenuPageZeroAtStartUp)
+{
     GameHarness game;
     game.start(fixed_seed);
     game.frame();
     EXPECT_TRUE(golden::matches_golden(game.top(), game.bottom(), "menu-page-0"));
 }
 
-TEST(GoldenFrame, TitleScreenOnPageFour) {
+TEST(GoldenFrame, TitleScreenOnPageFour)
+{
     GameHarness game;
     game.start(fixed_seed);
     for (int page = 1; page <= 4; ++page) {
@@ -42,7 +45,8 @@ TEST(GoldenFrame, TitleScreenOnPageFour) {
     EXPECT_TRUE(golden::matches_golden(game.top(), game.bottom(), "title-page-4"));
 }
 
-TEST(GoldenFrame, PuzzleWhileDraggingAColumn) {
+TEST(GoldenFrame, PuzzleWhileDraggingAColumn)
+{
     GameHarness game;
     ASSERT_NO_FATAL_FAILURE(open_first_picture(game));
     game.frame(touch(120, 120));  // picks up column 5
@@ -51,7 +55,8 @@ TEST(GoldenFrame, PuzzleWhileDraggingAColumn) {
     EXPECT_TRUE(golden::matches_golden(game.top(), game.bottom(), "puzzle-drag"));
 }
 
-TEST(GoldenFrame, SolvedOverlay) {
+TEST(GoldenFrame, SolvedOverlay)
+{
     GameHarness game;
     ASSERT_NO_FATAL_FAILURE(open_first_picture(game));
     for (const auto& move : testing_support::solving_moves()) game.frame(move);

@@ -24,7 +24,8 @@ struct Slot {
     int picture() const { return 9 * page_courante + 3 * r + c; }
 };
 
-bool thumbnail_shows(const Picture& bottom, Slot slot, int picture) {
+bool thumbnail_shows(const Picture& bottom, Slot slot, int picture)
+{
     return shows_cells(bottom, 81 + 70 * slot.c, 31 + 70 * slot.r, 3, level[picture]);
 }
 
@@ -46,7 +47,8 @@ const ThumbnailCase thumbnail_cases[] = {
     {"locked, selected, not allowed", false, true, false, false, padlock},
 };
 
-TEST(MenuPage, ThumbnailRuleChoosesThePictureFromTheFlags) {
+TEST(MenuPage, ThumbnailRuleChoosesThePictureFromTheFlags)
+{
     GameHarness game;
     game.start();
     const Slot slot{1, 1};  // page 0, picture 4
@@ -95,7 +97,8 @@ const HintCase hint_cases[] = {
     {8, true, 81, nullptr},
 };
 
-TEST(MenuPage, UnlockHintCountsThePicturesStillToSolveOnALockedPage) {
+TEST(MenuPage, UnlockHintCountsThePicturesStillToSolveOnALockedPage)
+{
     for (const HintCase& row : hint_cases) {
         SCOPED_TRACE("page " + std::to_string(row.page) + ", " + std::to_string(row.solved) + " solved");
         GameHarness game;
@@ -116,10 +119,11 @@ TEST(MenuPage, UnlockHintCountsThePicturesStillToSolveOnALockedPage) {
     }
 }
 
-TEST(MenuPage, NamesOfALockedPageStandCentredOverTheirBoxesAsWritten) {
+TEST(MenuPage, NamesOfALockedPageStandCentredOverTheirBoxesAsWritten)
+{
     GameHarness game;
     game.start();
-    page_courante = 2;  // locked at start-up
+    page_courante = 2;        // locked at start-up
     Level[20].name = "A%%B";  // drawn as it is written, not read as a format
     InitMenu();
     printBottom();

@@ -17,14 +17,16 @@ using testing_support::GameHarness;
 using testing_support::keys;
 using testing_support::touch;
 
-void open_first_picture(GameHarness& game) {
+void open_first_picture(GameHarness& game)
+{
     game.start(7);
     game.frame(keys(KEY_A));
     ASSERT_TRUE(game_mode);
 }
 
 // Board column k is drawn when each of its cells has its black rim left and right and its colour.
-bool board_column_drawn(const Picture& bottom, int k) {
+bool board_column_drawn(const Picture& bottom, int k)
+{
     for (int l = 0; l < 15; ++l) {
         const int y = 16 * l + 8;
         if (bottom.at(40 + 16 * k, y) != black || bottom.at(55 + 16 * k, y) != black) return false;
@@ -35,9 +37,9 @@ bool board_column_drawn(const Picture& bottom, int k) {
 
 struct DragCase {
     int stylus_x;
-    int held_column;        // the column under the stylus
+    int held_column;              // the column under the stylus
     int black_left, black_right;  // the dragged column's black squares span these x
-    Region gap_seen;        // the part of the held column's place that the dragged column leaves bare
+    Region gap_seen;              // the part of the held column's place that the dragged column leaves bare
 };
 
 const DragCase drag_cases[] = {
@@ -45,7 +47,8 @@ const DragCase drag_cases[] = {
     {279, 14, 269, 288, {264, 0, 269, 240}},
 };
 
-TEST(PuzzleBoard, DraggedColumnFollowsTheStylusOverTheGapItLeft) {
+TEST(PuzzleBoard, DraggedColumnFollowsTheStylusOverTheGapItLeft)
+{
     for (const DragCase& drag : drag_cases) {
         SCOPED_TRACE("stylus at x " + std::to_string(drag.stylus_x));
         GameHarness game;
@@ -79,13 +82,15 @@ TEST(PuzzleBoard, DraggedColumnFollowsTheStylusOverTheGapItLeft) {
 
 constexpr Region overlay_box{88, 68, 233, 174};
 
-bool inside(Region outer, Region inner) {
+bool inside(Region outer, Region inner)
+{
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
 }
 
 // The smallest region holding every pixel that is not the background.
-Region ink_of(const Picture& picture) {
+Region ink_of(const Picture& picture)
+{
     Region ink{picture.width, picture.height, 0, 0};
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
@@ -97,7 +102,8 @@ Region ink_of(const Picture& picture) {
 
 int channel(std::uint32_t colour, int shift) { return int((colour >> shift) & 0xFF); }
 
-TEST(PuzzleBoard, SolvedOverlayDarkensTheBoardUnderItsWords) {
+TEST(PuzzleBoard, SolvedOverlayDarkensTheBoardUnderItsWords)
+{
     GameHarness game;
     ASSERT_NO_FATAL_FAILURE(open_first_picture(game));
     for (const auto& move : testing_support::solving_moves()) game.frame(move);
@@ -109,13 +115,13 @@ TEST(PuzzleBoard, SolvedOverlayDarkensTheBoardUnderItsWords) {
     const Picture words = lines_alone(GFX_BOTTOM, {{93, 70, white, 48, "WELL"}, {90, 120, white, 48, "DONE!"}});
 
     const Region ink = ink_of(words);
-    EXPECT_TRUE(inside(overlay_box, ink)) << "the words' ink spans x " << ink.left << ".." << ink.right - 1
-                                          << ", y " << ink.top << ".." << ink.bottom - 1;
+    EXPECT_TRUE(inside(overlay_box, ink)) << "the words' ink spans x " << ink.left << ".." << ink.right - 1 << ", y "
+                                          << ink.top << ".." << ink.bottom - 1;
     int darkened = 0, wrong = 0;
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x) {
-            const bool in_box = x >= overlay_box.left && x < overlay_box.right && y >= overlay_box.top &&
-                                y < overlay_box.bottom;
+            const bool in_box =
+                x >= overlay_box.left && x < overlay_box.right && y >= overlay_box.top && y < overlay_box.bottom;
             if (!in_box) {
                 wrong += solved.at(x, y) != board.at(x, y);
             } else if (words.at(x, y) == white) {

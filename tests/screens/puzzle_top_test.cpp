@@ -20,14 +20,17 @@ bool area_shows(const Picture& top, const u16* cells) { return shows_cells(top, 
 
 // The red bar stands `height` pixels tall on the bottom edge at x 348..377; the rest of the strip
 // right of the picture area is background.
-testing::AssertionResult bar_of_height(const Picture& top, int height) {
-    for (Region background_part : {Region{320, 0, 348, 240}, Region{378, 0, 400, 240}, Region{348, 0, 378, 240 - height}})
+testing::AssertionResult bar_of_height(const Picture& top, int height)
+{
+    for (Region background_part :
+         {Region{320, 0, 348, 240}, Region{378, 0, 400, 240}, Region{348, 0, 378, 240 - height}})
         if (auto result = all_pixels(top, background, background_part); !result) return result << " (beside the bar)";
     return all_pixels(top, red, {348, 240 - height, 378, 240});
 }
 
 // From the start-up menu: D-pad downs to move the cursor down the first column, then A.
-void open_cell_of_first_column(GameHarness& game, int rows_down) {
+void open_cell_of_first_column(GameHarness& game, int rows_down)
+{
     game.start();
     for (int n = 0; n < rows_down; ++n) {
         game.frame(keys(KEY_DOWN));
@@ -36,10 +39,12 @@ void open_cell_of_first_column(GameHarness& game, int rows_down) {
     game.frame(keys(KEY_A));
     ASSERT_TRUE(game_mode);
     ASSERT_EQ(niveau_courant, 3 * rows_down);
-    ASSERT_FALSE(area_shows(screen_image(GFX_TOP), level_courant_top)) << "the test needs a picture unlike the question mark";
+    ASSERT_FALSE(area_shows(screen_image(GFX_TOP), level_courant_top))
+        << "the test needs a picture unlike the question mark";
 }
 
-TEST(PuzzleTopScreen, MediumShowsTheSolutionForExactly240FramesOverSeveralPresses) {
+TEST(PuzzleTopScreen, MediumShowsTheSolutionForExactly240FramesOverSeveralPresses)
+{
     GameHarness game;
     ASSERT_NO_FATAL_FAILURE(open_cell_of_first_column(game, 1));
     ASSERT_EQ(Level[niveau_courant].mode, 1);
@@ -74,7 +79,8 @@ TEST(PuzzleTopScreen, MediumShowsTheSolutionForExactly240FramesOverSeveralPresse
     EXPECT_TRUE(area_shows(screen_image(GFX_TOP), level_courant_top));
 }
 
-TEST(PuzzleTopScreen, EasyShowsTheSolutionWithoutSpending) {
+TEST(PuzzleTopScreen, EasyShowsTheSolutionWithoutSpending)
+{
     GameHarness game;
     ASSERT_NO_FATAL_FAILURE(open_cell_of_first_column(game, 0));
     for (int n = 0; n < 300; ++n) {
@@ -86,7 +92,8 @@ TEST(PuzzleTopScreen, EasyShowsTheSolutionWithoutSpending) {
     EXPECT_EQ(timing, 240);
 }
 
-TEST(PuzzleTopScreen, HardNeverShowsTheSolution) {
+TEST(PuzzleTopScreen, HardNeverShowsTheSolution)
+{
     GameHarness game;
     ASSERT_NO_FATAL_FAILURE(open_cell_of_first_column(game, 2));
     ASSERT_EQ(Level[niveau_courant].mode, 2);
@@ -101,7 +108,8 @@ TEST(PuzzleTopScreen, HardNeverShowsTheSolution) {
 }
 
 // L held when B left an earlier puzzle: the frame that opens the next one still has `pressed`.
-TEST(PuzzleTopScreen, PressLeftFromAnEarlierPuzzleShowsOneFrameEvenOnHard) {
+TEST(PuzzleTopScreen, PressLeftFromAnEarlierPuzzleShowsOneFrameEvenOnHard)
+{
     GameHarness game;
     ASSERT_NO_FATAL_FAILURE(open_cell_of_first_column(game, 0));
     game.frame(keys(KEY_L | KEY_B));
@@ -127,7 +135,8 @@ TEST(PuzzleTopScreen, PressLeftFromAnEarlierPuzzleShowsOneFrameEvenOnHard) {
 }
 
 // Opens picture k directly, as the menu would, and draws one top frame.
-Picture puzzle_top_of(int k) {
+Picture puzzle_top_of(int k)
+{
     niveau_courant = k;
     selected = k;
     InitLevel();
@@ -138,7 +147,8 @@ Picture puzzle_top_of(int k) {
 // The information column's line at y, alone between y and the next line 10 pixels below.
 Region info_line(int y) { return {0, y, 80, y + 10}; }
 
-TEST(PuzzleTopScreen, StageNumberHasTwoDigits) {
+TEST(PuzzleTopScreen, StageNumberHasTwoDigits)
+{
     const struct {
         int picture;
         const char* stage;
@@ -152,7 +162,8 @@ TEST(PuzzleTopScreen, StageNumberHasTwoDigits) {
     }
 }
 
-TEST(PuzzleTopScreen, NameIsCentredOnX40AndDrawnAsWritten) {
+TEST(PuzzleTopScreen, NameIsCentredOnX40AndDrawnAsWritten)
+{
     const struct {
         int picture;
         const char* name;  // null: the catalogue's own

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sf2d.h"
 #include "render/canvas.hpp"
+#include "sf2d.h"
 
 namespace screen_checks {
 

@@ -14,7 +14,8 @@ using namespace screen_checks;
 using testing_support::GameHarness;
 using testing_support::keys;
 
-TEST(TitleScreen, PageHintsPointOnlyWhereThereIsAPage) {
+TEST(TitleScreen, PageHintsPointOnlyWhereThereIsAPage)
+{
     const struct {
         int page;
         bool left_hint, right_hint;
@@ -39,7 +40,8 @@ struct Screens {
     Picture top, bottom;
 };
 
-Screens draw_with(bool menu, bool game) {
+Screens draw_with(bool menu, bool game)
+{
     menu_mode = menu;
     game_mode = game;
     printTop();
@@ -47,7 +49,8 @@ Screens draw_with(bool menu, bool game) {
     return {screen_image(GFX_TOP), screen_image(GFX_BOTTOM)};
 }
 
-TEST(ScreenModes, MenuFlagWinsAndNoFlagDrawsOnlyTheBackground) {
+TEST(ScreenModes, MenuFlagWinsAndNoFlagDrawsOnlyTheBackground)
+{
     GameHarness game;
     game.start();
     game.frame(keys(KEY_A));  // a puzzle in play, so both pictures have something to draw

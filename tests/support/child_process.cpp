@@ -74,8 +74,10 @@ void ChildProcess::kill(int signal)
 ProcessEnd ChildProcess::wait()
 {
     while (!waited_) {
-        if (waitpid(pid_, &status_, 0) == pid_) waited_ = true;
-        else if (errno != EINTR) throw std::runtime_error("waitpid failed");
+        if (waitpid(pid_, &status_, 0) == pid_)
+            waited_ = true;
+        else if (errno != EINTR)
+            throw std::runtime_error("waitpid failed");
     }
     ProcessEnd end;
     if (WIFEXITED(status_)) end.exit_status = WEXITSTATUS(status_);

@@ -25,12 +25,14 @@ std::array<Column, 15> columns_of(const u16* board)
 
 int selected_entries()
 {
-    return static_cast<int>(std::count_if(std::begin(Level), std::end(Level), [](const images& e) { return e.selected; }));
+    return static_cast<int>(
+        std::count_if(std::begin(Level), std::end(Level), [](const images& e) { return e.selected; }));
 }
 
 int finished_entries()
 {
-    return static_cast<int>(std::count_if(std::begin(Level), std::end(Level), [](const images& e) { return e.finished; }));
+    return static_cast<int>(
+        std::count_if(std::begin(Level), std::end(Level), [](const images& e) { return e.finished; }));
 }
 
 }  // namespace
@@ -44,15 +46,16 @@ std::string broken_game_rule(bool puzzle_seen)
     if (page_courante < 0 || page_courante > 8) return "page_courante " + to_string(page_courante);
     if (select < 0 || select > 8) return "select " + to_string(select);
     if (selected != page_courante * 9 + select)
-        return "selected " + to_string(selected) + " is not page " + to_string(page_courante) + " cell " + to_string(select);
+        return "selected " + to_string(selected) + " is not page " + to_string(page_courante) + " cell " +
+               to_string(select);
     if (selected_entries() != 1 || !Level[selected].selected)
         return to_string(selected_entries()) + " entries are selected, entry " + to_string(selected) +
                (Level[selected].selected ? " among them" : " not among them");
     if (game_mode && niveau_courant != selected)
         return "playing " + to_string(niveau_courant) + " with the cursor on " + to_string(selected);
     if (puzzle_seen && !board_is_column_permutation()) return "the board is not a column permutation of the solution";
-    if (game_mode && victory && !std::equal(std::begin(level_courant_bottom), std::end(level_courant_bottom),
-                                            std::begin(level_courant_top)))
+    if (game_mode && victory &&
+        !std::equal(std::begin(level_courant_bottom), std::end(level_courant_bottom), std::begin(level_courant_top)))
         return "solved, but the board differs from the solution";
     if (touched) return "touched is still set";
     if (timing > 240) return "timing " + to_string(timing);

@@ -25,7 +25,10 @@ Board solution_board()
     return board;
 }
 
-void set_player_board(const Board& board) { std::memcpy(level_courant_bottom, board.data(), sizeof level_courant_bottom); }
+void set_player_board(const Board& board)
+{
+    std::memcpy(level_courant_bottom, board.data(), sizeof level_courant_bottom);
+}
 
 Column column_of(const Board& board, int column)
 {

@@ -14,7 +14,9 @@ struct OwnedCanvas {
     platform::Canvas canvas;
 
     OwnedCanvas(int width, int height, std::uint32_t colour)
-        : pixels(static_cast<std::size_t>(width) * height, colour), canvas{pixels.data(), width, height} {}
+        : pixels(static_cast<std::size_t>(width) * height, colour), canvas{pixels.data(), width, height}
+    {
+    }
     OwnedCanvas(const OwnedCanvas&) = delete;
     OwnedCanvas& operator=(const OwnedCanvas&) = delete;
 };

@@ -13,12 +13,14 @@ namespace testing_support {
 namespace {
 
 // Chance per frame that each key is held; SELECT is never pressed.
+// clang-format off
 constexpr std::array<std::pair<std::uint32_t, double>, 15> key_odds{{
     {KEY_A, 0.08}, {KEY_B, 0.015}, {KEY_X, 0.02}, {KEY_Y, 0.015}, {KEY_L, 0.05},
     {KEY_R, 0.05}, {KEY_START, 0.02}, {KEY_DRIGHT, 0.04}, {KEY_DLEFT, 0.04}, {KEY_DUP, 0.04},
     {KEY_DDOWN, 0.04}, {KEY_CPAD_RIGHT, 0.02}, {KEY_CPAD_LEFT, 0.02}, {KEY_CPAD_UP, 0.02},
     {KEY_CPAD_DOWN, 0.02},
 }};
+// clang-format on
 
 constexpr double solve_chance = 0.004;  // per frame of play
 

@@ -2,9 +2,9 @@
 // Y, now and then a picture solved on purpose; never SELECT, so the game never quits.
 #pragma once
 
-#include <cstdint>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <random>
 
 #include "system/host.hpp"

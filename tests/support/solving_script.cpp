@@ -68,8 +68,10 @@ SolvingScript solving_script_in_a_row(std::uint64_t seed, int count)
     Recorder recorder{game, {}};
     recorder.script.seed = seed;
     for (int picture = 0; picture < count; ++picture) {
-        if (picture == 9) recorder.press(KEY_R);  // page 2, its first cell
-        else if (picture % 3 != 0) recorder.press(KEY_DRIGHT);
+        if (picture == 9)
+            recorder.press(KEY_R);  // page 2, its first cell
+        else if (picture % 3 != 0)
+            recorder.press(KEY_DRIGHT);
         else if (picture > 0) {  // the first cell of the next row
             recorder.press(KEY_DDOWN);
             recorder.press(KEY_DLEFT);

@@ -12,10 +12,10 @@ namespace testing_support {
 using Bytes = std::vector<std::uint8_t>;
 
 struct SolvingScript {
-    std::string text;                // the script, its seed line first
-    std::size_t solving_frame = 0;   // the frame (from 1) whose release solves and saves
+    std::string text;               // the script, its seed line first
+    std::size_t solving_frame = 0;  // the frame (from 1) whose release solves and saves
     std::size_t frame_count = 0;
-    Bytes progress_after;            // the progress file the save writes
+    Bytes progress_after;  // the progress file the save writes
 };
 
 // Frames: `idle_before` with nothing held, A, the drags (the last release solves and saves),

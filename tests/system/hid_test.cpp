@@ -52,9 +52,10 @@ TEST_F(HidTest, KeyHeldOverSamplesIsDownOnlyAtTheFirst)
     queue(0);
     queue(KEY_A);
 
-    struct Expected { u32 held, down; };
-    const Expected expected[] = {
-        {KEY_A, KEY_A}, {KEY_A | KEY_B, KEY_B}, {KEY_B, 0}, {0, 0}, {KEY_A, KEY_A}};
+    struct Expected {
+        u32 held, down;
+    };
+    const Expected expected[] = {{KEY_A, KEY_A}, {KEY_A | KEY_B, KEY_B}, {KEY_B, 0}, {0, 0}, {KEY_A, KEY_A}};
     for (const auto& [held, down] : expected) {
         hidScanInput();
         EXPECT_EQ(hidKeysHeld(), held);
@@ -76,7 +77,11 @@ TEST_F(HidTest, ResetMakesHeldKeysNewAgain)
 
 TEST_F(HidTest, DpadAndCirclePadBothMatchTheDirectionMasks)
 {
-    struct Case { u32 control; u32 direction; };
+    struct Case {
+        u32 control;
+        u32 direction;
+    };
+    // clang-format off
     const Case cases[] = {
         {KEY_DRIGHT, KEY_RIGHT}, {KEY_CPAD_RIGHT, KEY_RIGHT}, {KEY_DLEFT, KEY_LEFT},
         {KEY_CPAD_LEFT, KEY_LEFT}, {KEY_DUP, KEY_UP}, {KEY_CPAD_UP, KEY_UP},
@@ -89,6 +94,7 @@ TEST_F(HidTest, DpadAndCirclePadBothMatchTheDirectionMasks)
         EXPECT_EQ(hidKeysDown() & ~direction, 0u) << std::hex << control << " matches another direction";
         hidScanInput();
     }
+    // clang-format on
 }
 
 TEST_F(HidTest, TouchPointIsTheLastSamplesWhileTouching)

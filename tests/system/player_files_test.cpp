@@ -32,10 +32,12 @@ TEST(QuotedText, IsShortAndNothingInItReachesATerminalAsAControl)
         {std::string("nul\0!", 5), 80, "nul\\x00!"},
         {"\x7f", 80, "\\x7f"},
         {"caf\xc3\xa9 \xe2\x82\xac", 80, "caf\xc3\xa9 \xe2\x82\xac"},  // UTF-8 stays
-        {"\xc2\x9b" "2J", 80, "\\xc2\\x9b2J"},                          // C1 CSI does not
-        {"\xc0\xae", 80, "\\xc0\\xae"},                                 // over-long
-        {"\xed\xa0\x80", 80, "\\xed\\xa0\\x80"},                         // a surrogate
-        {"\xe2\x82", 80, "\\xe2\\x82"},                                 // cut short
+        {"\xc2\x9b"
+         "2J",
+         80, "\\xc2\\x9b2J"},                     // C1 CSI does not
+        {"\xc0\xae", 80, "\\xc0\\xae"},           // over-long
+        {"\xed\xa0\x80", 80, "\\xed\\xa0\\x80"},  // a surrogate
+        {"\xe2\x82", 80, "\\xe2\\x82"},           // cut short
         {"abcdef", 3, "abc..."},
         {"\x01\x02\x03\x04", 2, "\\x01\\x02..."},
         {std::string(10'000'000, 'k'), 80, std::string(80, 'k') + "..."},
@@ -90,7 +92,8 @@ TEST(SdmcLock, OneGameAtATimeAndTheFolderIsLeftAsItWas)
         ADD_FAILURE() << "a second lock was taken";
     } catch (const platform::SdmcLockError& error) {
         EXPECT_EQ(std::string(error.what()), "the SD folder " + scratch.path().string() +
-                                                 " is in use by another TESSERAVOLTIX (pid " + std::to_string(getpid()) + ")");
+                                                 " is in use by another TESSERAVOLTIX (pid " +
+                                                 std::to_string(getpid()) + ")");
     }
     first.reset();
     EXPECT_TRUE(fs::is_empty(scratch.path())) << "the lock file stayed";

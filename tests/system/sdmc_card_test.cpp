@@ -55,7 +55,7 @@ TEST_F(SdmcCardTest, EachRenameRuleOntoAFileAndOntoNoFile)
         RenameRule rule;
         bool onto_a_file;
         int result;
-        int error;  // when it fails
+        int error;                         // when it fails
         std::string from_after, to_after;  // "" when the file is gone
     };
     const Case cases[] = {

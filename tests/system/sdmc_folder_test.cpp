@@ -8,7 +8,12 @@ namespace {
 
 TEST(SdmcFolder, DefaultPlaceFollowsTheDataHome)
 {
-    struct Case { const char* xdg_data_home; const char* home; const char* folder; };
+    struct Case {
+        const char* xdg_data_home;
+        const char* home;
+        const char* folder;
+    };
+    // clang-format off
     const Case cases[] = {
         {"/data", "/home/me", "/data/tesseravoltix/sdmc"},
         {nullptr, "/home/me", "/home/me/.local/share/tesseravoltix/sdmc"},
@@ -16,6 +21,7 @@ TEST(SdmcFolder, DefaultPlaceFollowsTheDataHome)
         {"relative/data", "/home/me", "/home/me/.local/share/tesseravoltix/sdmc"},
         {"/data", nullptr, "/data/tesseravoltix/sdmc"},
     };
+    // clang-format on
     for (const auto& [xdg, home, folder] : cases) {
         EXPECT_EQ(platform::default_sdmc_folder(xdg, home).string(), folder)
             << (xdg ? xdg : "(unset)") << " " << (home ? home : "(unset)");

@@ -13,7 +13,10 @@ protected:
 
 TEST_F(SdmcResolveTest, PathsInsideTheFolder)
 {
-    struct Case { const char* game_path; const char* host_path; };
+    struct Case {
+        const char* game_path;
+        const char* host_path;
+    };
     const Case cases[] = {
         {"/x", "/card/x"},
         {"x", "/card/x"},
@@ -34,10 +37,12 @@ TEST_F(SdmcResolveTest, PathsInsideTheFolder)
 
 TEST_F(SdmcResolveTest, PathsThatWouldLeaveTheFolder)
 {
+    // clang-format off
     const char* refused[] = {
         "/../x", "../x", "a/../../x", "a/..", "sdmc:/../x", "sdmc:..",
         "other:/x", "romfs:/x", "SDMC:/x", ":/x", "",
     };
+    // clang-format on
     for (const char* game_path : refused) {
         EXPECT_FALSE(platform::sdmc_resolve(game_path).has_value()) << game_path;
     }

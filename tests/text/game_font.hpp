@@ -14,7 +14,8 @@
 
 namespace test_support {
 
-inline const std::vector<unsigned char>& game_font_bytes() {
+inline const std::vector<unsigned char>& game_font_bytes()
+{
     static const std::vector<unsigned char> bytes = [] {
         std::ifstream file(GAME_FONT_FILE, std::ios::binary);
         return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {});
@@ -26,19 +27,22 @@ class GameFont : public testing::Test {
 protected:
     sftd_font* font = nullptr;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_FALSE(game_font_bytes().empty()) << "cannot read " << GAME_FONT_FILE;
         ASSERT_EQ(sftd_init(), 0);
         font = fresh_font();
         ASSERT_NE(font, nullptr);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (sftd_font* loaded : loaded_) sftd_free_font(loaded);
         sftd_fini();
     }
 
     // Another font on the same bytes, with no glyph used yet.
-    sftd_font* fresh_font() {
+    sftd_font* fresh_font()
+    {
         sftd_font* loaded = sftd_load_font_mem(game_font_bytes().data(), unsigned(game_font_bytes().size()));
         loaded_.push_back(loaded);
         return loaded;
@@ -54,7 +58,8 @@ struct InkBounds {
     bool empty() const { return right < left; }
 };
 
-inline InkBounds ink_bounds(const platform::Canvas& image, std::uint32_t paper) {
+inline InkBounds ink_bounds(const platform::Canvas& image, std::uint32_t paper)
+{
     InkBounds bounds{image.width, image.height, -1, -1};
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)

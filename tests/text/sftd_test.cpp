@@ -16,18 +16,21 @@ constexpr std::uint32_t white = 0xFFFFFFFFu;
 
 class TextOnScreen : public test_support::GameFont {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GameFont::SetUp();
         platform::reset_screens();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         sf2d_fini();
         GameFont::TearDown();
     }
 
     // The top screen's pixels after one frame drawn by `draw`.
     template <typename Draw>
-    static std::vector<std::uint32_t> top_frame(Draw&& draw) {
+    static std::vector<std::uint32_t> top_frame(Draw&& draw)
+    {
         sf2d_start_frame(GFX_TOP, GFX_LEFT);
         draw();
         sf2d_end_frame();
@@ -35,10 +38,14 @@ protected:
         return {image.pixels, image.pixels + image.width * image.height};
     }
 
-    static test_support::InkBounds top_ink() { return test_support::ink_bounds(platform::stored_image(GFX_TOP), black); }
+    static test_support::InkBounds top_ink()
+    {
+        return test_support::ink_bounds(platform::stored_image(GFX_TOP), black);
+    }
 };
 
-TEST_F(TextOnScreen, BaselineIsSizeBelowY) {
+TEST_F(TextOnScreen, BaselineIsSizeBelowY)
+{
     for (const int y : {0, 33}) {
         top_frame([&] { sftd_draw_textf(font, 10, y, white, 16, "H"); });
         const test_support::InkBounds ink = top_ink();
@@ -48,7 +55,8 @@ TEST_F(TextOnScreen, BaselineIsSizeBelowY) {
     }
 }
 
-TEST_F(TextOnScreen, LinesAreCutAt255Bytes) {
+TEST_F(TextOnScreen, LinesAreCutAt255Bytes)
+{
     // The H is the 255th byte or the 256th; the spaces push it back on screen from far left.
     const int spaces_width = sftd_get_text_width(font, 8, std::string(254, ' ').c_str());
     const int space = sftd_get_text_width(font, 8, " ");
@@ -62,7 +70,8 @@ TEST_F(TextOnScreen, LinesAreCutAt255Bytes) {
     EXPECT_EQ(sftd_get_text_width(font, 8, first_cut.c_str()), spaces_width + space);
 }
 
-TEST_F(TextOnScreen, PercentInAnArgumentIsDrawnAsItIs) {
+TEST_F(TextOnScreen, PercentInAnArgumentIsDrawnAsItIs)
+{
     const auto through_argument = top_frame([&] { sftd_draw_textf(font, 4, 4, white, 16, "%s", "50%"); });
     const auto escaped = top_frame([&] { sftd_draw_textf(font, 4, 4, white, 16, "50%%"); });
     const auto without = top_frame([&] { sftd_draw_textf(font, 4, 4, white, 16, "50"); });
@@ -70,19 +79,22 @@ TEST_F(TextOnScreen, PercentInAnArgumentIsDrawnAsItIs) {
     EXPECT_NE(through_argument, without);
 }
 
-TEST_F(TextOnScreen, FormatsLikePrintf) {
+TEST_F(TextOnScreen, FormatsLikePrintf)
+{
     const auto formatted = top_frame([&] { sftd_draw_textf(font, 4, 4, white, 8, "%d/%03u %c", -7, 5u, 'x'); });
     const auto literal = top_frame([&] { sftd_draw_textf(font, 4, 4, white, 8, "-7/005 x"); });
     EXPECT_EQ(formatted, literal);
 }
 
-TEST_F(TextOnScreen, NothingIsDrawnOutsideAFrameOrWithoutAFont) {
+TEST_F(TextOnScreen, NothingIsDrawnOutsideAFrameOrWithoutAFont)
+{
     sftd_draw_textf(font, 0, 0, white, 16, "HHHH");
     top_frame([&] { sftd_draw_textf(nullptr, 0, 0, white, 16, "HHHH"); });
     EXPECT_TRUE(top_ink().empty());
 }
 
-TEST_F(TextOnScreen, FontsNeedTheLibraryAndReadableBytes) {
+TEST_F(TextOnScreen, FontsNeedTheLibraryAndReadableBytes)
+{
     const std::vector<unsigned char>& bytes = test_support::game_font_bytes();
     const std::vector<unsigned char> garbage(512, 0x5A);
     EXPECT_EQ(sftd_load_font_mem(nullptr, 100), nullptr);

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "heap_counter.hpp"
 #include "freetype_reference.hpp"
 #include "game_font.hpp"
+#include "heap_counter.hpp"
 #include "owned_canvas.hpp"
 #include "text/text.hpp"
 
@@ -25,7 +25,8 @@ protected:
 
 std::uint32_t grey(std::uint32_t level) { return level << 24 | level << 16 | level << 8 | 0xFFu; }
 
-TEST_F(Text, WidthIsTheSumOfTheGlyphAdvances) {
+TEST_F(Text, WidthIsTheSumOfTheGlyphAdvances)
+{
     const std::string line = "Tile 42, go! {x}";
     ASSERT_FALSE(reference.has_kerning()) << "this sum leaves kerning out";
     for (const unsigned size : {8u, 12u, 16u}) {
@@ -35,7 +36,8 @@ TEST_F(Text, WidthIsTheSumOfTheGlyphAdvances) {
     }
 }
 
-TEST_F(Text, NothingHasNoWidth) {
+TEST_F(Text, NothingHasNoWidth)
+{
     EXPECT_EQ(platform::text_width(*font, 16, ""), 0);
     EXPECT_EQ(platform::text_width(*font, 0, "H"), 0);
     EXPECT_EQ(sftd_get_text_width(nullptr, 16, "H"), 0);
@@ -43,7 +45,8 @@ TEST_F(Text, NothingHasNoWidth) {
     EXPECT_GT(sftd_get_text_width(font, 16, "H"), 0);
 }
 
-TEST_F(Text, EachGlyphIsDrawnWhereThePenStands) {
+TEST_F(Text, EachGlyphIsDrawnWhereThePenStands)
+{
     OwnedCanvas line(40, 20, black), parts(40, 20, black);
     platform::draw_text(line.canvas, *font, 3, 1, white, 8, "HAg");
     int pen = 3;
@@ -55,7 +58,8 @@ TEST_F(Text, EachGlyphIsDrawnWhereThePenStands) {
     EXPECT_EQ(pen - 3, platform::text_width(*font, 8, "HAg"));
 }
 
-TEST_F(Text, GlyphPixelsShowTheColourAtAlphaTimesCoverage) {
+TEST_F(Text, GlyphPixelsShowTheColourAtAlphaTimesCoverage)
+{
     // At 12 pixels per em the letter's edges fall mid-pixel: partial coverage.
     const test_support::ReferenceGlyph glyph = reference.glyph(reference.index_of('H'), 12);
     for (const std::uint32_t alpha : {0xFFu, 0x80u}) {
@@ -81,7 +85,8 @@ class TextReuse : public Text, public testing::WithParamInterface<unsigned> {};
 
 // A glyph keeps the image of its first size: drawn at twice that size, it is that image with
 // every pixel doubled, and it advances twice as far.
-TEST_P(TextReuse, TwiceTheFirstSizeIsTheFirstImageDoubled) {
+TEST_P(TextReuse, TwiceTheFirstSizeIsTheFirstImageDoubled)
+{
     const unsigned first = GetParam();
     const int first_width = platform::text_width(*font, first, "A");
     EXPECT_EQ(platform::text_width(*font, 2 * first, "A"), 2 * first_width);
@@ -91,14 +96,14 @@ TEST_P(TextReuse, TwiceTheFirstSizeIsTheFirstImageDoubled) {
     platform::draw_text(doubled.canvas, *font, 0, 0, white, 2 * first, "A");
     ASSERT_FALSE(test_support::ink_bounds(small.canvas, black).empty());
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(doubled.canvas.at(x, y), small.canvas.at(x / 2, y / 2)) << x << "," << y;
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(doubled.canvas.at(x, y), small.canvas.at(x / 2, y / 2)) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstSizes, TextReuse, testing::Values(8u, 12u),
                          [](const auto& info) { return "Size" + std::to_string(info.param); });
 
-TEST_F(Text, ReuseIsNotARedrawAtTheNewSize) {
+TEST_F(Text, ReuseIsNotARedrawAtTheNewSize)
+{
     // At 12 the letter has grey edges; rasterised afresh at 24 it has none. Reuse keeps the grey.
     sftd_font* first_at_12 = fresh_font();
     platform::text_width(*first_at_12, 12, "A");
@@ -113,7 +118,8 @@ TEST_F(Text, ReuseIsNotARedrawAtTheNewSize) {
     EXPECT_NE(platform::text_width(*first_at_12, 24, "A"), platform::text_width(*fresh_font(), 24, "A"));
 }
 
-TEST_F(Text, UnmappedBytesDrawGlyphZero) {
+TEST_F(Text, UnmappedBytesDrawGlyphZero)
+{
     const test_support::ReferenceGlyph missing = reference.glyph(0, 16);
     ASSERT_GT(missing.width, 0) << "glyph 0 should have ink to show";
     for (const char byte : {'\x01', '\xE9'}) {
@@ -135,7 +141,8 @@ TEST_F(Text, UnmappedBytesDrawGlyphZero) {
     EXPECT_NE(reference.glyph(reference.index_of('i'), 16).advance, missing.advance);
 }
 
-TEST_F(Text, CachedGlyphsDrawWithoutAllocating) {
+TEST_F(Text, CachedGlyphsDrawWithoutAllocating)
+{
     OwnedCanvas image(400, 240, black);
     const std::string line = "Stage 12: 87% done";
     for (const unsigned size : {8u, 16u, 24u}) platform::draw_text(image.canvas, *font, 0, 0, white, size, line);

@@ -12,8 +12,17 @@ using platform::DesktopRandom;
 TEST(DesktopRandom, RepeatsTheCLibrarySequenceForEverySeed)
 {
     // 0 counts as 1; seeds from 2^31 up are negative as signed words, which the seeding reads.
-    const unsigned int seeds[] = {0u, 1u, 2u, 42u, 127773u, 2147483646u, 2147483647u, 2147483648u, 3000000000u,
-                                  4294967295u, static_cast<unsigned int>(3933964800123ull)};
+    const unsigned int seeds[] = {0u,
+                                  1u,
+                                  2u,
+                                  42u,
+                                  127773u,
+                                  2147483646u,
+                                  2147483647u,
+                                  2147483648u,
+                                  3000000000u,
+                                  4294967295u,
+                                  static_cast<unsigned int>(3933964800123ull)};
     for (const unsigned int seed : seeds) {
         DesktopRandom generator;
         generator.seed(seed);

@@ -26,6 +26,7 @@ TEST(PageInput, KeysStandForTheirButtons)
         std::string_view key;
         u32 button;
     };
+    // clang-format off
     const Case cases[] = {
         {"a", KEY_A},
         {"b", KEY_B},
@@ -40,6 +41,7 @@ TEST(PageInput, KeysStandForTheirButtons)
         {"Enter", KEY_START},
         {"Backspace", KEY_SELECT},
     };
+    // clang-format on
     for (const auto& [name, button] : cases) {
         PageInput input;
         input.handle(key(name, true));
@@ -192,10 +194,12 @@ TEST(PageInput, ADragOffTheScreenStaysAtTheNearestEdge)
         int touch_x;
         int touch_y;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 300, 0, 60},  {500, 300, 319, 60},  {100, 100, 60, 0},    {100, 700, 60, 239},
         {-50, -50, 0, 0}, {999, 999, 319, 239}, {359, 479, 319, 239},
     };
+    // clang-format on
     for (const auto& [x, y, touch_x, touch_y] : cases) {
         PageInput input;
         input.handle(pointer(Kind::pointer_down, 200, 360));

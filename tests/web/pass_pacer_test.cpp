@@ -28,7 +28,8 @@ TEST(PassPacer, RunsSixtyPassesASecondOnCommonDisplays)
         double hertz;
         int passes;  // in 10 seconds
     };
-    const Case cases[] = {{60.0, 600}, {59.94, 600}, {75.0, 600}, {90.0, 600}, {120.0, 600}, {144.0, 600}, {240.0, 600}};
+    const Case cases[] = {{60.0, 600},  {59.94, 600}, {75.0, 600}, {90.0, 600},
+                          {120.0, 600}, {144.0, 600}, {240.0, 600}};
     for (const auto& [hertz, passes] : cases) {
         PassPacer pacer;
         EXPECT_NEAR(passes_over(pacer, hertz, 10.0), passes, 1) << hertz << " Hz";

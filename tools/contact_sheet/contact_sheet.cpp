@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kCell = 8;                    // pixels per picture cell
-constexpr int kPictureSide = 15 * kCell;    // 120
-constexpr int kLabelHeight = 36;            // two lines of size-16 text
+constexpr int kCell = 8;                  // pixels per picture cell
+constexpr int kPictureSide = 15 * kCell;  // 120
+constexpr int kLabelHeight = 36;          // two lines of size-16 text
 constexpr int kGap = 14;
 constexpr int kTileWidth = kPictureSide + kGap;
 constexpr int kTileHeight = kLabelHeight + kPictureSide + kGap;
@@ -26,22 +26,26 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kYellow = 0xFFFF00FF;
 constexpr std::uint32_t kBlack = 0x000000FF;
 
-std::uint32_t drawing_colour(std::uint16_t index) {
+std::uint32_t drawing_colour(std::uint16_t index)
+{
     const std::uint32_t c = colors[index];
     return (c & 0xFF) << 24 | (c & 0xFF00) << 8 | (c >> 8 & 0xFF00) | c >> 24;
 }
 
-const char* title_of(int picture) {
+const char* title_of(int picture)
+{
     static const char* const special[] = {"QUESTION MARK", "NO ENTRY", "PADLOCK"};
     return picture < 81 ? Level[picture].name : special[picture - 81];
 }
 
-const char* difficulty_of(int picture) {
+const char* difficulty_of(int picture)
+{
     static const char* const words[] = {"EASY", "MEDIUM", "HARD"};
     return picture < 81 ? words[Level[picture].mode] : "MENU";
 }
 
-void draw_tile(platform::Canvas& sheet, int picture, int left, int top) {
+void draw_tile(platform::Canvas& sheet, int picture, int left, int top)
+{
     char number[16];
     std::snprintf(number, sizeof number, "%02d", picture + 1);
     platform::draw_text(sheet, *font, left, top, kYellow, 16, picture < 81 ? number : "--");
@@ -57,7 +61,8 @@ void draw_tile(platform::Canvas& sheet, int picture, int left, int top) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::cerr << "usage: contact-sheet OUT.png\n";
         return 2;

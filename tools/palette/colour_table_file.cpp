@@ -7,7 +7,8 @@
 
 namespace palette {
 
-std::array<std::uint32_t, kColours> read_colour_table(const std::filesystem::path& file) {
+std::array<std::uint32_t, kColours> read_colour_table(const std::filesystem::path& file)
+{
     std::ifstream in(file);
     if (!in) throw std::runtime_error(file.string() + ": cannot be read");
     std::array<std::uint32_t, kColours> table{};

@@ -5,7 +5,8 @@
 #include "colour_table_file.hpp"
 #include "image/png_file.hpp"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::cerr << "usage: paint-palette COLOURS.txt OUT.png\n";
         return 2;

@@ -7,7 +7,8 @@
 #include "colour_table_file.hpp"
 #include "image/png_file.hpp"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::cerr << "usage: png-to-rgba IN.png OUT.rgba\n";
         return 2;

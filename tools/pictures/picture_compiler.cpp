@@ -5,7 +5,8 @@
 
 #include "picture_file.hpp"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 3) {
         std::cerr << "usage: picture-compiler OUT.inc PICTURE.txt...\n";
         return 2;

@@ -9,14 +9,16 @@
 namespace pictures {
 namespace {
 
-std::string trim(const std::string& s) {
+std::string trim(const std::string& s)
+{
     const auto first = s.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return {};
     const auto last = s.find_last_not_of(" \t\r\n");
     return s.substr(first, last - first + 1);
 }
 
-bool parse_int(const std::string& s, int& out) {
+bool parse_int(const std::string& s, int& out)
+{
     const char* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -26,7 +28,8 @@ class Parser {
 public:
     Parser(const std::string& text, std::string file_name) : in_(text), file_(std::move(file_name)) {}
 
-    Picture run() {
+    Picture run()
+    {
         read_description();
         read_legend();
         read_rows();
@@ -34,18 +37,21 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& what) const {
+    [[noreturn]] void fail(const std::string& what) const
+    {
         throw PictureError(file_ + ":" + std::to_string(line_number_) + ": " + what);
     }
 
-    bool next_line(std::string& line) {
+    bool next_line(std::string& line)
+    {
         if (!std::getline(in_, line)) return false;
         ++line_number_;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         return true;
     }
 
-    void read_description() {
+    void read_description()
+    {
         std::string line;
         while (next_line(line)) {
             const std::string t = trim(line);
@@ -62,7 +68,8 @@ private:
         fail("no \"picture N\" line");
     }
 
-    void read_legend() {
+    void read_legend()
+    {
         std::string line;
         while (next_line(line)) {
             const std::string t = trim(line);
@@ -87,7 +94,8 @@ private:
         fail("no \"rows\" line after the legend");
     }
 
-    void read_rows() {
+    void read_rows()
+    {
         std::string line;
         int row = 0;
         while (row < kSide) {
@@ -96,8 +104,7 @@ private:
                 fail("a row has 15 characters, this one has " + std::to_string(line.size()));
             for (int column = 0; column < kSide; ++column) {
                 const auto found = legend_.find(line[column]);
-                if (found == legend_.end())
-                    fail(std::string("character '") + line[column] + "' is not in the legend");
+                if (found == legend_.end()) fail(std::string("character '") + line[column] + "' is not in the legend");
                 picture_.cells[row * kSide + column] = found->second;
             }
             ++row;
@@ -116,11 +123,10 @@ private:
 
 }  // namespace
 
-Picture parse_picture(const std::string& text, const std::string& file_name) {
-    return Parser(text, file_name).run();
-}
+Picture parse_picture(const std::string& text, const std::string& file_name) { return Parser(text, file_name).run(); }
 
-Picture read_picture(const std::filesystem::path& file) {
+Picture read_picture(const std::filesystem::path& file)
+{
     std::ifstream in(file, std::ios::binary);
     if (!in) throw PictureError(file.string() + ": cannot be read");
     std::ostringstream text;
@@ -128,25 +134,25 @@ Picture read_picture(const std::filesystem::path& file) {
     return parse_picture(text.str(), file.string());
 }
 
-std::vector<Picture> read_picture_files(const std::vector<std::filesystem::path>& files) {
+std::vector<Picture> read_picture_files(const std::vector<std::filesystem::path>& files)
+{
     std::vector<Picture> by_index(kPictureCount);
     std::vector<std::string> source(kPictureCount);
     for (const auto& file : files) {
         Picture picture = read_picture(file);
         const int index = picture.index;
         if (!source[index].empty())
-            throw PictureError(file.string() + ": picture " + std::to_string(index) +
-                               " is also in " + source[index]);
+            throw PictureError(file.string() + ": picture " + std::to_string(index) + " is also in " + source[index]);
         source[index] = file.string();
         by_index[index] = std::move(picture);
     }
     for (int index = 0; index < kPictureCount; ++index)
-        if (source[index].empty())
-            throw PictureError("picture " + std::to_string(index) + " has no file");
+        if (source[index].empty()) throw PictureError("picture " + std::to_string(index) + " has no file");
     return by_index;
 }
 
-std::vector<Picture> read_picture_folder(const std::filesystem::path& folder) {
+std::vector<Picture> read_picture_folder(const std::filesystem::path& folder)
+{
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());

@@ -16,8 +16,8 @@ constexpr int kPictureCount = 84;
 constexpr int kColourCount = 420;
 
 struct Picture {
-    int index = -1;                         // 0..83
-    std::string description;                // the free text before the "picture" line
+    int index = -1;                             // 0..83
+    std::string description;                    // the free text before the "picture" line
     std::array<std::uint16_t, kCells> cells{};  // row-major colour indices
 };
 
