@@ -15,6 +15,32 @@ constexpr std::array<std::pair<LayoutKind, std::string_view>, 3> layout_names{{
 
 }  // namespace
 
+ScaleMode next_scale_mode(ScaleMode mode)
+{
+    switch (mode) {
+    case ScaleMode::crisp_whole:
+        return ScaleMode::sharp_fill;
+    case ScaleMode::sharp_fill:
+        return ScaleMode::smooth;
+    case ScaleMode::smooth:
+    default:
+        return ScaleMode::crisp_whole;
+    }
+}
+
+std::string_view scale_mode_name(ScaleMode mode)
+{
+    switch (mode) {
+    case ScaleMode::crisp_whole:
+        return "crisp";
+    case ScaleMode::smooth:
+        return "smooth";
+    case ScaleMode::sharp_fill:
+    default:
+        return "sharp";
+    }
+}
+
 LayoutKind next_layout(LayoutKind kind)
 {
     switch (kind) {

@@ -8,13 +8,27 @@ namespace platform {
 
 enum class LayoutKind { stacked, side_by_side, bottom_only };
 
+// How the picture fills the window between whole scales.
+enum class ScaleMode {
+    crisp_whole,  // whole steps only, black bars around (below 1x the picture still shrinks)
+    sharp_fill,   // up by the largest whole step that fits, then down to fill with linear filtering
+    smooth,       // straight to any size with linear filtering
+};
+
 struct LayoutChoice {
     LayoutKind kind = LayoutKind::stacked;
-    bool swapped = false;     // the screens trade places (bottom only then shows the top screen)
-    bool whole_scale = true;  // scale by whole numbers only (below 1x the picture still shrinks)
+    bool swapped = false;  // the screens trade places (bottom only then shows the top screen)
+    ScaleMode scale = ScaleMode::sharp_fill;
+
+    bool whole_steps() const { return scale == ScaleMode::crisp_whole; }
 
     friend bool operator==(const LayoutChoice&, const LayoutChoice&) = default;
 };
+
+// crisp whole -> sharp fill -> smooth -> crisp whole (F8).
+ScaleMode next_scale_mode(ScaleMode mode);
+// "crisp", "sharp", "smooth".
+std::string_view scale_mode_name(ScaleMode mode);
 
 // stacked -> side by side -> bottom only -> stacked.
 LayoutKind next_layout(LayoutKind kind);

@@ -95,7 +95,7 @@ bool read_window_option(ArgumentReader& reader, const Argument& option, Options&
         flag(options.layout.swapped);
     } else if (name == "--smooth-scale") {
         reject_value(option);
-        options.layout.whole_scale = false;
+        options.layout.scale = ScaleMode::smooth;
     } else if (name == "--fullscreen") {
         flag(options.fullscreen);
     } else if (name == "--pause-on-focus-loss") {
@@ -217,12 +217,13 @@ Options (write --opt VALUE or --opt=VALUE):
                       file that is there (default: a rename replaces the file)
   --seed N            the clock reads N, so every run shuffles alike (default: the real clock)
   --scale N           window size as N times the layout's (400 x 480 stacked), 1 to 16
-                      (default: 2)
+                      (default: the largest that fits the display)
   --fps N             window frames per second, 0 = unpaced (default: 60)
   --layout NAME       stacked (as the handheld), side (side by side) or bottom (the touch
                       screen alone); F10 turns to the next in the window (default: stacked)
   --swap              the screens trade places; F9 in the window (default: off)
-  --smooth-scale      fill the window at any scale, not in whole steps; F8 (default: off)
+  --smooth-scale      fill the window with smooth scaling; F8 turns crisp whole steps, sharp
+                      fill, smooth (default: sharp fill, whole steps up then smoothly down)
   --fullscreen        start in desktop fullscreen; F11 or Alt+Enter (default: off)
   --pause-on-focus-loss  pause while another window has the focus (default: off)
   --config-dir DIR    the folder of keys.ini and gamecontrollerdb.txt

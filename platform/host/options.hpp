@@ -26,7 +26,7 @@ struct Options {
     std::optional<std::filesystem::path> sdmc;   // the SD folder (default under the XDG data folder)
     bool sdmc_card = false;                      // the SD folder keeps the card's rule for renames
     std::optional<std::uint64_t> seed;           // osGetTime() reads exactly this
-    int scale = 2;                               // window pixels per handheld pixel
+    std::optional<int> scale;                    // window pixels per handheld pixel; none: fit the display
     int fps = 60;                                // window passes per second, 0 = unpaced
     // The window's own settings.
     LayoutChoice layout;                               // --layout, --swap, --smooth-scale

@@ -68,8 +68,9 @@ std::optional<OpenedPad> Gamepads::open(int device_index)
     const bool labels = SDL_GetHintBoolean(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, SDL_TRUE) == SDL_TRUE;
     const FaceButtons face = face_buttons_of(SDL_GameControllerGetType(controller), labels);
     const char* name = SDL_GameControllerName(controller);
-    messages_ << "gamepad: " << (name ? name : "unnamed") << " (" << face_words(face) << ")\n";
-    return OpenedPad{id, face};
+    const std::string shown_name = name ? name : "unnamed";
+    messages_ << "gamepad: " << shown_name << " (" << face_words(face) << ")\n";
+    return OpenedPad{id, face, shown_name};
 }
 
 std::vector<OpenedPad> Gamepads::open_all()

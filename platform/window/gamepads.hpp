@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "system/regular_file.hpp"
@@ -20,6 +21,7 @@ namespace platform {
 struct OpenedPad {
     SDL_JoystickID id;
     FaceButtons face;
+    std::string name;  // as SDL names it, "unnamed" when it does not
 };
 
 class Gamepads {

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-enum class HostAction { none, help, pause, whole_scale, swap_screens, next_layout, fullscreen, screenshot };
+enum class HostAction { none, help, pause, scale_mode, swap_screens, next_layout, fullscreen, screenshot };
 
 struct Hotkey {
     SDL_Keycode key;
@@ -17,7 +17,7 @@ struct Hotkey {
     std::string_view what;  // for the help and for messages, e.g. "help"
 };
 
-// F1 help, F4 pause, F8 whole-number scaling, F9 swap, F10 layout, F11 fullscreen, F12 screenshot.
+// F1 help, F4 pause, F8 scaling mode, F9 swap, F10 layout, F11 fullscreen, F12 screenshot.
 std::span<const Hotkey> hotkeys();
 
 // What a key press does to the window; Alt+Enter is fullscreen too. Key repeats and releases do

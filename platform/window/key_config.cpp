@@ -42,6 +42,47 @@ std::string reason(bool explain, Reason&& words)
     return explain ? std::string(words()) : unexplained;
 }
 
+// A handheld_buttons() entry, or handheld_button_count + a PointerKey; -1 for none.
+int known_button(std::string_view name)
+{
+    const int button = button_index(name);
+    if (button >= 0) return button;
+    for (int key = 0; key < pointer_key_count; ++key) {
+        if (same_letters(name, pointer_key_names[key])) return handheld_button_count + key;
+    }
+    return -1;
+}
+
+std::string_view button_name(int button)
+{
+    if (button < handheld_button_count) return handheld_buttons()[button].name;
+    return pointer_key_names[button - handheld_button_count];
+}
+
+// The keys of a known_button() entry, of a KeyConfig or a const one.
+template <class Config>
+auto& keys_of(Config& config, int button)
+{
+    if (button < handheld_button_count) return config.keys[button];
+    return config.pointer[button - handheld_button_count];
+}
+
+using LinesSet = std::array<int, handheld_button_count + pointer_key_count>;  // by known_button(), 0: none
+
+// A pointer key the file leaves at its default yields to a key the file gives a button: "A = Space"
+// makes Space the A button only.
+void drop_pointer_defaults_given_to_buttons(KeyConfig& config, const LinesSet& set_on_line)
+{
+    for (int key = 0; key < pointer_key_count; ++key) {
+        if (set_on_line[handheld_button_count + key] != 0) continue;
+        auto& pointer_keys = config.pointer[key];
+        for (int button = 0; button < handheld_button_count; ++button) {
+            if (set_on_line[button] == 0) continue;
+            for (const SDL_Keycode taken : config.keys[button]) std::erase(pointer_keys, taken);
+        }
+    }
+}
+
 // The key a name stands for, or why it cannot be used.
 std::string key_problem(std::string_view name, SDL_Keycode& key, bool explain)
 {
@@ -91,10 +132,13 @@ ButtonLine read_button_line(std::string_view text, bool explain)
         line.problem = reason(explain, [] { return "no button before '='"; });
         return line;
     }
-    const int button = button_index(name);
+    const int button = known_button(name);
     if (button < 0) {
         line.problem = reason(explain, [&] {
-            return "unknown button '" + quoted_text(name) + "' (the buttons: " + all_button_names() + ")";
+            std::string pointer_names;
+            for (const std::string_view key : pointer_key_names) pointer_names.append(" ").append(key);
+            return "unknown button '" + quoted_text(name) + "' (the buttons: " + all_button_names() +
+                   "; the pointer:" + pointer_names + ")";
         });
         return line;
     }
@@ -152,6 +196,10 @@ std::string_view comment_before(std::string_view button)
     if (button == "START") return "\n# START, and SELECT (which quits)\n";
     if (button == "UP") return "\n# the D-pad\n";
     if (button == "CUP") return "\n# the Circle Pad\n";
+    if (button == pointer_key_names[pointer_up]) {
+        return "\n# the stylus pointer (a pad's right stick; its click is the stylus), and STYLUS, held\n"
+               "# as the stylus at the pointer\n";
+    }
     return "";
 }
 
@@ -165,14 +213,14 @@ KeyConfig default_key_config()
         {SDLK_RETURN, SDLK_KP_ENTER}, {SDLK_BACKSPACE, SDLK_ESCAPE},
         {SDLK_UP}, {SDLK_DOWN}, {SDLK_LEFT}, {SDLK_RIGHT},
         {SDLK_KP_8}, {SDLK_KP_2}, {SDLK_KP_4}, {SDLK_KP_6},
-    }}};
+    }}, {{{SDLK_t}, {SDLK_g}, {SDLK_f}, {SDLK_h}, {SDLK_SPACE}}}};
     // clang-format on
 }
 
 KeyConfigReading parse_key_config(std::string_view text, std::size_t most_problems)
 {
     KeyConfigReading reading{default_key_config(), {}};
-    std::array<int, handheld_button_count> set_on_line{};
+    LinesSet set_on_line{};
     for (int number = 1; !text.empty(); ++number) {
         const auto newline = text.find('\n');
         const std::string_view line = trimmed(text.substr(0, newline));
@@ -182,29 +230,30 @@ KeyConfigReading parse_key_config(std::string_view text, std::size_t most_proble
         ButtonLine button_line = read_button_line(line, explain);
         if (button_line.problem.empty() && set_on_line[button_line.button] != 0) {
             button_line.problem = reason(explain, [&] {
-                return std::string(handheld_buttons()[button_line.button].name) + " is already set on line " +
+                return std::string(button_name(button_line.button)) + " is already set on line " +
                        std::to_string(set_on_line[button_line.button]);
             });
         }
         if (button_line.problem.empty()) {
             set_on_line[button_line.button] = number;
-            reading.config.keys[button_line.button] = std::move(button_line.keys);
+            keys_of(reading.config, button_line.button) = std::move(button_line.keys);
         } else if (explain) {
             reading.problems.push_back({number, std::move(button_line.problem)});
         } else {
             ++reading.problems_left_out;
         }
     }
+    drop_pointer_defaults_given_to_buttons(reading.config, set_on_line);
     return reading;
 }
 
 std::string write_key_config(const KeyConfig& config)
 {
     std::string text = file_heading;
-    for (int i = 0; i < handheld_button_count; ++i) {
-        const std::string_view name = handheld_buttons()[i].name;
+    for (int i = 0; i < handheld_button_count + pointer_key_count; ++i) {
+        const std::string_view name = button_name(i);
         text += comment_before(name);
-        text += std::string(name) + " = " + joined_key_names(config.keys[i]) + "\n";
+        text += std::string(name) + " = " + joined_key_names(keys_of(config, i)) + "\n";
     }
     return text;
 }
@@ -259,7 +308,8 @@ bool is_dangling_link(const std::filesystem::path& file)
 
 }  // namespace
 
-KeyConfig load_key_config(const std::filesystem::path& folder, std::ostream& messages)
+KeyConfig load_key_config(const std::filesystem::path& folder, std::ostream& messages,
+                          std::vector<KeyConfigProblem>* problems)
 {
     const auto file = folder / key_config_file_name;
     const FileText text = read_regular_file(file, max_key_config_bytes);
@@ -279,6 +329,7 @@ KeyConfig load_key_config(const std::filesystem::path& folder, std::ostream& mes
     if (reading.problems_left_out > 0) {
         messages << file.string() << ": " << reading.problems_left_out << " more lines with mistakes, ignored\n";
     }
+    if (problems) *problems = reading.problems;
     return std::move(reading.config);
 }
 

@@ -29,20 +29,37 @@ constexpr std::array<ControlRow, 12> control_rows{{
     {"Circle Pad left right", {14, 15, -1, -1}, "left stick"},
 }};
 
+// "A, Keypad 6"; "-" for no key.
+std::string names_of(const std::vector<SDL_Keycode>& keys)
+{
+    std::string names;
+    for (const SDL_Keycode key : keys) {
+        if (!names.empty()) names.append(", ");
+        names.append(key_name(key));
+    }
+    if (names.empty()) names.assign(1, '-');
+    return names;
+}
+
 // "A, Keypad 6" for one button; "Up / Down" for a pair, each side's keys joined by ", ".
 std::string keys_of(const KeyConfig& config, const std::array<int, 4>& buttons)
 {
     std::string text;
     for (const int button : buttons) {
         if (button < 0) continue;
-        std::string names;
-        for (const SDL_Keycode key : config.keys[button]) {
-            if (!names.empty()) names.append(", ");
-            names.append(key_name(key));
-        }
-        if (names.empty()) names.assign(1, '-');
         if (!text.empty()) text.append(" / ");
-        text.append(names);
+        text.append(names_of(config.keys[button]));
+    }
+    return text;
+}
+
+// "T / G / F / H" for up, down, left, right.
+std::string pointer_keys_of(const KeyConfig& config)
+{
+    std::string text;
+    for (const int key : {pointer_up, pointer_down, pointer_left, pointer_right}) {
+        if (!text.empty()) text.append(" / ");
+        text.append(names_of(config.pointer[key]));
     }
     return text;
 }
@@ -60,6 +77,9 @@ std::vector<GuideRow> button_guide(const KeyConfig& config)
     std::vector<GuideRow> rows;
     for (const ControlRow& row : control_rows) rows.push_back({row.control, keys_of(config, row.buttons), row.pad});
     rows.push_back({"stylus", "left mouse button on the bottom screen", ""});
+    rows.push_back({"stylus pointer",
+                    pointer_keys_of(config) + ", " + names_of(config.pointer[pointer_stylus]) + ": stylus",
+                    "right stick, click: stylus"});
     return rows;
 }
 

@@ -112,7 +112,7 @@ ScreenPlacement place_screens(const LayoutChoice& choice, PixelSize window)
 {
     const LayoutSpots spots = spots_of(choice);
     ScreenPlacement placement;
-    placement.area = fit_centred(spots.size, window, choice.whole_scale);
+    placement.area = fit_centred(spots.size, window, choice.whole_steps());
     if (spots.top) {
         placement.top = screen_rect(*spots.top, {top_screen_width, screen_height}, spots.size, placement.area);
     }

@@ -24,10 +24,10 @@ bool named_in_environment(std::string_view driver)
     return wanted != nullptr && std::string_view(wanted).find(driver) != std::string_view::npos;
 }
 
-KeyConfig keys_for(const WindowSettings& settings, std::ostream& messages)
+KeyConfig keys_for(const WindowSettings& settings, std::ostream& messages, std::vector<KeyConfigProblem>& problems)
 {
     if (!settings.config_folder) return default_key_config();
-    return load_key_config(*settings.config_folder, messages);
+    return load_key_config(*settings.config_folder, messages, &problems);
 }
 
 }  // namespace
@@ -50,14 +50,22 @@ WindowHost::SdlVideo::~SdlVideo() { SDL_Quit(); }
 
 WindowHost::WindowHost(const WindowSettings& settings)
     : messages_(settings.messages ? *settings.messages : std::cerr),
-      view_(settings.layout, settings.scale, settings.fullscreen), keys_(keys_for(settings, messages_)), input_(keys_),
-      pads_(settings.config_folder, messages_), overlay_(settings.overlay_font, keys_, settings.config_folder),
+      view_(settings.layout, settings.scale, settings.fullscreen), keys_(keys_for(settings, messages_, key_problems_)),
+      input_(keys_), pads_(settings.config_folder, messages_),
+      overlay_(settings.overlay_font, keys_, settings.config_folder),
       plan_(settings.frame_limit, settings.script_frames), pacer_(SDL_GetPerformanceFrequency(), settings.fps),
       screenshot_folder_(settings.screenshot_folder), pause_on_focus_loss_(settings.pause_on_focus_loss)
 {
     if (settings.dump_folder) dump_.emplace(*settings.dump_folder);
     if (settings.record_file) recorder_.emplace(*settings.record_file, settings.record_seed);
-    for (const OpenedPad& pad : pads_.open_all()) input_.add_pad(pad.id, pad.face);
+    for (const OpenedPad& pad : pads_.open_all()) {
+        input_.add_pad(pad.id, pad.face);
+        notify("pad connected: " + pad.name);
+    }
+    if (!key_problems_.empty()) {  // the first mistake, over the game; standard error has them all
+        const KeyConfigProblem& first = key_problems_.front();
+        notify(std::string(key_config_file_name) + " line " + std::to_string(first.line) + ": " + first.what);
+    }
     input_.set_view(view_.pointer_view());
     view_.show(handheld_.canvas());  // black until the first frame
 }
@@ -79,6 +87,7 @@ bool WindowHost::keep_running()
     handle_pending_events();
     if (stopped() && !closed_) wait_while_stopped();
     if (closed_) return false;
+    refresh_notice();
     if (recorder_) recorder_->start_pass();
     return true;
 }
@@ -86,6 +95,7 @@ bool WindowHost::keep_running()
 InputSample WindowHost::sample_input()
 {
     const InputSample sample = plan_.scripted() ? plan_.scripted_input() : input_.sample();
+    if (!plan_.scripted()) view_.set_pointer(input_.shown_pointer());  // drawn with the next frame
     if (recorder_) recorder_->sampled(sample);
     return sample;
 }
@@ -151,12 +161,17 @@ void WindowHost::handle(const SDL_Event& event)
             if (event.key.repeat == 0) act(HostAction::fullscreen);
             return;  // Enter is START, but not with Alt
         }
+        if (help_shown_ && event.key.keysym.sym == SDLK_ESCAPE) {
+            if (event.key.repeat == 0) act(HostAction::help);  // closes it; no SELECT, no quitting
+            return;
+        }
         act(host_action(event.key));
         break;
     default:
         break;
     }
-    if (!paused()) input_.handle(event);
+    // The help is modal: under it, as while paused, no key, pad or stylus reaches a button.
+    if (!paused() && !help_shown_) input_.handle(event);
 }
 
 void WindowHost::handle_window_event(const SDL_WindowEvent& event)
@@ -199,7 +214,10 @@ void WindowHost::handle_window_event(const SDL_WindowEvent& event)
 void WindowHost::handle_pad_plugging(const SDL_Event& event)
 {
     if (event.type == SDL_CONTROLLERDEVICEADDED) {
-        if (const auto pad = pads_.open(event.cdevice.which)) input_.add_pad(pad->id, pad->face);
+        if (const auto pad = pads_.open(event.cdevice.which)) {
+            input_.add_pad(pad->id, pad->face);
+            notify("pad connected: " + pad->name);
+        }
     } else {
         input_.remove_pad(event.cdevice.which);
         pads_.close(event.cdevice.which);
@@ -212,6 +230,7 @@ void WindowHost::act(HostAction action)
     switch (action) {
     case HostAction::help:
         help_shown_ = !help_shown_;
+        if (help_shown_) input_.release_all();
         refresh_overlay();
         break;
     case HostAction::pause:
@@ -219,8 +238,8 @@ void WindowHost::act(HostAction action)
         if (paused()) input_.release_all();
         refresh_overlay();
         break;
-    case HostAction::whole_scale:
-        layout.whole_scale = !layout.whole_scale;
+    case HostAction::scale_mode:
+        layout.scale = next_scale_mode(layout.scale);
         change_layout(layout);
         break;
     case HostAction::swap_screens:
@@ -260,6 +279,7 @@ void WindowHost::take_screenshot()
     try {
         const auto file = save_screenshot(*screenshot_folder_, handheld_.canvas(), std::time(nullptr), png_scratch_);
         messages_ << "screenshot of frame " << last_presented_pass_ << ": " << file.string() << '\n';
+        notify("screenshot saved: " + file.string());
     } catch (const HostError& error) {
         messages_ << "no screenshot: " << error.what() << '\n';
     }
@@ -268,6 +288,22 @@ void WindowHost::take_screenshot()
 void WindowHost::refresh_overlay()
 {
     view_.set_overlay(overlay_.draw(help_shown_, paused()));
+    view_.redraw();
+}
+
+void WindowHost::notify(std::string text)
+{
+    notices_.show(std::move(text), SDL_GetTicks64());
+    refresh_notice();
+}
+
+void WindowHost::refresh_notice()
+{
+    const auto current = notices_.current(SDL_GetTicks64());
+    const std::optional<std::string> wanted = current ? std::optional<std::string>(*current) : std::nullopt;
+    if (wanted == notice_shown_) return;
+    notice_shown_ = wanted;
+    view_.set_notice(wanted ? &overlay_.draw_notice(*wanted) : nullptr);
     view_.redraw();
 }
 

@@ -22,6 +22,7 @@
 #include "window/gamepads.hpp"
 #include "window/hotkeys.hpp"
 #include "window/key_config.hpp"
+#include "window/notices.hpp"
 #include "window/screen_layout.hpp"
 #include "window/session_recorder.hpp"
 #include "window/stop_signals.hpp"
@@ -32,8 +33,8 @@
 namespace platform {
 
 struct WindowSettings {
-    int scale = 2;                                            // window units per layout pixel at the start
-    int fps = 60;                                             // passes per second, 0 = unpaced
+    std::optional<int> scale{};  // window units per layout pixel at the start; none: the largest that fits the display
+    int fps = 60;                // passes per second, 0 = unpaced
     std::optional<std::uint64_t> frame_limit{};               // close after this many passes
     std::optional<std::vector<InputSample>> script_frames{};  // played instead of keyboard, mouse, pads
     LayoutChoice layout{};
@@ -72,7 +73,10 @@ public:
     std::optional<std::string> failure() const override;
 
     bool paused() const { return paused_by_key_ || paused_by_focus_; }
+    // The F1 help is shown: modal, it takes every key, pad button and the stylus; F1 or Escape closes it.
     bool help_shown() const { return help_shown_; }
+    // The notice shown over the game now, if any ("screenshot saved: PATH").
+    std::optional<std::string_view> notice() const { return notices_.current(SDL_GetTicks64()); }
     const WindowView& view() const { return view_; }
     // The window itself, for tests that send it events or look at its size.
     SDL_Window* sdl_window() const { return view_.sdl_window(); }
@@ -97,12 +101,16 @@ private:
     void change_layout(const LayoutChoice& layout);
     void take_screenshot();
     void refresh_overlay();
+    // Shows `text` over the game for a moment (it goes to the messages too, where the caller says).
+    void notify(std::string text);
+    void refresh_notice();
     bool stopped() const { return minimised_ || paused(); }
 
     std::ostream& messages_;
     StopSignals stop_signals_;
     SdlVideo video_;
     WindowView view_;
+    std::vector<KeyConfigProblem> key_problems_;
     KeyConfig keys_;
     WindowInput input_;
     Gamepads pads_;
@@ -114,6 +122,8 @@ private:
     std::optional<std::filesystem::path> screenshot_folder_;
     std::optional<FrameDump> dump_;
     RgbaImage png_scratch_;  // for screenshots
+    Notices notices_;
+    std::optional<std::string> notice_shown_;
     bool pause_on_focus_loss_ = false;
     bool closed_ = false;
     bool minimised_ = false;

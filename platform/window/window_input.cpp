@@ -31,6 +31,9 @@ WindowInput::WindowInput(const KeyConfig& keys)
     for (int i = 0; i < handheld_button_count; ++i) {
         for (const SDL_Keycode key : keys.keys[i]) keys_.push_back({key, buttons[i].key, {}});
     }
+    for (int i = 0; i < pointer_key_count; ++i) {
+        for (const SDL_Keycode key : keys.pointer[i]) pointer_keys_.push_back({key, static_cast<PointerKey>(i)});
+    }
 }
 
 void WindowInput::handle(const SDL_Event& event)
@@ -39,14 +42,17 @@ void WindowInput::handle(const SDL_Event& event)
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         set_key(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+        set_pointer_key(event.key.keysym.sym, event.type == SDL_KEYDOWN);
         break;
     case SDL_MOUSEBUTTONDOWN:
+        pointer_.hide();
         if (event.button.button == SDL_BUTTON_LEFT) press_stylus(event.button.x, event.button.y);
         break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) stylus_.release();
+        if (event.button.button == SDL_BUTTON_LEFT && !stylus_at_pointer_) stylus_.release();
         break;
     case SDL_MOUSEMOTION:
+        pointer_.hide();
         move_stylus(event.motion.x, event.motion.y);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -67,18 +73,32 @@ void WindowInput::handle(const SDL_Event& event)
 void WindowInput::set_view(const PointerView& view)
 {
     view_ = view;
-    if (!view_.placement.bottom) stylus_.let_go();
+    if (!view_.placement.bottom) {
+        stylus_.let_go();
+        stylus_at_pointer_ = false;
+    }
 }
 
 void WindowInput::add_pad(SDL_JoystickID pad, FaceButtons face) { pads_[pad].face = face; }
 
-void WindowInput::remove_pad(SDL_JoystickID pad) { pads_.erase(pad); }
+void WindowInput::remove_pad(SDL_JoystickID pad)
+{
+    const auto found = pads_.find(pad);
+    if (found == pads_.end()) return;
+    if (found->second.buttons[SDL_CONTROLLER_BUTTON_RIGHTSTICK].held()) lift_from_pointer();
+    if (found->second.right_stick_x != 0 || found->second.right_stick_y != 0) pointer_.set_stick(0, 0);
+    pads_.erase(found);
+}
 
 void WindowInput::release_all()
 {
     for (auto& binding : keys_) binding.control.let_go();
+    for (auto& binding : pointer_keys_) binding.held = false;
     for (auto& [id, pad] : pads_) pad = Pad{pad.face};
     stylus_.let_go();
+    stylus_at_pointer_ = false;
+    pointer_.set_stick(0, 0);
+    pointer_.set_keys(0, 0);
 }
 
 InputSample WindowInput::sample()
@@ -93,8 +113,19 @@ InputSample WindowInput::sample()
         for (size_t i = 0; i < stick_bits.size(); ++i) sample.keys |= sampled_bit(pad.stick[i], stick_bits[i]);
         for (size_t i = 0; i < trigger_bits.size(); ++i) sample.keys |= sampled_bit(pad.triggers[i], trigger_bits[i]);
     }
+    pointer_.step();
+    if (stylus_at_pointer_ && stylus_.held()) {
+        const TouchPoint point = pointer_.point();
+        stylus_.move_to(static_cast<std::uint16_t>(point.x), static_cast<std::uint16_t>(point.y));
+    }
     stylus_.sample_into(sample);
     return sample;
+}
+
+std::optional<TouchPoint> WindowInput::shown_pointer() const
+{
+    if (!pointer_.shown() || !view_.placement.bottom) return std::nullopt;
+    return pointer_.point();
 }
 
 void WindowInput::set_key(SDL_Keycode key, bool down)
@@ -109,6 +140,46 @@ void WindowInput::set_key(SDL_Keycode key, bool down)
     }
 }
 
+void WindowInput::set_pointer_key(SDL_Keycode key, bool down)
+{
+    const bool stylus_was_held = pointer_key_held(pointer_stylus);
+    for (auto& binding : pointer_keys_) {
+        if (binding.key == key) binding.held = down;
+    }
+    const auto axis = [this](PointerKey less, PointerKey more) {
+        return (pointer_key_held(more) ? 1 : 0) - (pointer_key_held(less) ? 1 : 0);
+    };
+    pointer_.set_keys(axis(pointer_left, pointer_right), axis(pointer_up, pointer_down));
+    const bool stylus_held = pointer_key_held(pointer_stylus);
+    if (stylus_held && !stylus_was_held) press_at_pointer();
+    if (!stylus_held && stylus_was_held) lift_from_pointer();
+}
+
+bool WindowInput::pointer_key_held(PointerKey what) const
+{
+    for (const auto& binding : pointer_keys_) {
+        if (binding.what == what && binding.held) return true;
+    }
+    return false;
+}
+
+void WindowInput::press_at_pointer()
+{
+    pointer_.wake();
+    if (stylus_.held() || !view_.placement.bottom) return;  // the mouse has it already
+    stylus_.press();
+    stylus_at_pointer_ = true;
+    const TouchPoint point = pointer_.point();
+    stylus_.move_to(static_cast<std::uint16_t>(point.x), static_cast<std::uint16_t>(point.y));
+}
+
+void WindowInput::lift_from_pointer()
+{
+    if (!stylus_at_pointer_) return;
+    stylus_at_pointer_ = false;
+    stylus_.release();
+}
+
 TouchPoint WindowInput::in_pixels(int x, int y) const
 {
     return window_units_to_pixels({x, y}, view_.window_units, view_.output_pixels);
@@ -118,13 +189,14 @@ void WindowInput::press_stylus(int x, int y)
 {
     const TouchPoint pixel = in_pixels(x, y);
     if (!touch_at(view_.placement, pixel.x, pixel.y)) return;
+    stylus_at_pointer_ = false;  // the mouse takes the stylus over
     stylus_.press();
     move_stylus(x, y);
 }
 
 void WindowInput::move_stylus(int x, int y)
 {
-    if (!stylus_.held()) return;
+    if (!stylus_.held() || stylus_at_pointer_) return;
     const TouchPoint pixel = in_pixels(x, y);
     const auto point = clamped_touch(view_.placement, pixel.x, pixel.y);
     if (!point) return;
@@ -136,7 +208,15 @@ void WindowInput::set_pad_button(const SDL_ControllerButtonEvent& event)
     const auto pad = pads_.find(event.which);
     if (pad == pads_.end() || event.button >= SDL_CONTROLLER_BUTTON_MAX) return;
     HeldControl& control = pad->second.buttons[event.button];
-    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+    const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+    if (event.button == SDL_CONTROLLER_BUTTON_RIGHTSTICK && down != control.held()) {
+        if (down) {
+            press_at_pointer();
+        } else {
+            lift_from_pointer();
+        }
+    }
+    if (down) {
         control.press();
     } else {
         control.release();
@@ -153,6 +233,9 @@ void WindowInput::move_pad_axis(const SDL_ControllerAxisEvent& event)
         (axis == SDL_CONTROLLER_AXIS_LEFTX ? pad.stick_x : pad.stick_y) = event.value;
         const std::uint32_t held = stick_keys(pad.stick_x, pad.stick_y);
         for (size_t i = 0; i < stick_bits.size(); ++i) set_level(pad.stick[i], (held & stick_bits[i]) != 0);
+    } else if (axis == SDL_CONTROLLER_AXIS_RIGHTX || axis == SDL_CONTROLLER_AXIS_RIGHTY) {
+        (axis == SDL_CONTROLLER_AXIS_RIGHTX ? pad.right_stick_x : pad.right_stick_y) = event.value;
+        pointer_.set_stick(pad.right_stick_x, pad.right_stick_y);
     } else if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
         const size_t side = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1;
         set_level(pad.triggers[side], trigger_key(axis, event.value) != 0);

@@ -2,6 +2,8 @@
 //   Keys: as keys.ini sets them (key_config.hpp). Gamepads: as gamepad_mapping.hpp maps them.
 //   Left mouse button on the bottom screen: the stylus (points in bottom-screen pixels, in any
 //   layout and at any scale); dragged off the screen it stays at the nearest edge.
+//   The stylus pointer (stylus_pointer.hpp): a pad's right stick or the pointer keys move it, the
+//   right stick's click or the STYLUS keys hold the stylus at it; the mouse hides it.
 // A press stays held until a sample has seen it, so a click quicker than a frame is not lost.
 #pragma once
 
@@ -10,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "host/held_control.hpp"
@@ -17,6 +20,7 @@
 #include "window/gamepad_mapping.hpp"
 #include "window/key_config.hpp"
 #include "window/screen_layout.hpp"
+#include "window/stylus_pointer.hpp"
 
 namespace platform {
 
@@ -44,13 +48,23 @@ public:
     // Every key, pad button and the stylus are up at once (focus lost, window minimised, paused).
     void release_all();
     // What is held now; a press released since the last sample counts this once, then ends.
+    // Each sample is a pass for the stylus pointer: it moves then.
     InputSample sample();
+    // The stylus pointer's point while it is shown and the bottom screen is in sight.
+    std::optional<TouchPoint> shown_pointer() const;
+    // Where the stylus pointer is, shown or not.
+    TouchPoint pointer_point() const { return pointer_.point(); }
 
 private:
     struct KeyBinding {
         SDL_Keycode key;
         std::uint32_t button;
         HeldControl control;
+    };
+    struct PointerBinding {
+        SDL_Keycode key;
+        PointerKey what;
+        bool held = false;
     };
     struct Pad {
         FaceButtons face = FaceButtons::by_position;
@@ -59,9 +73,16 @@ private:
         std::array<HeldControl, 2> triggers{};  // left, right
         int stick_x = 0;
         int stick_y = 0;
+        int right_stick_x = 0;
+        int right_stick_y = 0;
     };
 
     void set_key(SDL_Keycode key, bool down);
+    void set_pointer_key(SDL_Keycode key, bool down);
+    bool pointer_key_held(PointerKey what) const;
+    // The stylus down at the pointer (a pad's right stick click, a STYLUS key), or up again.
+    void press_at_pointer();
+    void lift_from_pointer();
     void press_stylus(int x, int y);
     void move_stylus(int x, int y);
     TouchPoint in_pixels(int x, int y) const;
@@ -69,9 +90,12 @@ private:
     void move_pad_axis(const SDL_ControllerAxisEvent& event);
 
     std::vector<KeyBinding> keys_;
+    std::vector<PointerBinding> pointer_keys_;
     std::map<SDL_JoystickID, Pad> pads_;
     PointerView view_;
     HeldStylus stylus_;
+    StylusPointer pointer_;
+    bool stylus_at_pointer_ = false;  // the stylus is held by the pointer, not the mouse
 };
 
 }  // namespace platform

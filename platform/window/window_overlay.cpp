@@ -46,7 +46,10 @@ WindowOverlay::WindowOverlay(std::span<const unsigned char> font, KeyConfig keys
                              std::optional<std::filesystem::path> config_folder)
     : font_bytes_(font), keys_(std::move(keys)), config_folder_(std::move(config_folder)),
       pixels_(static_cast<size_t>(overlay_width) * overlay_height, transparent), canvas_{pixels_.data(), overlay_width,
-                                                                                         overlay_height}
+                                                                                         overlay_height},
+      notice_pixels_(static_cast<size_t>(overlay_width) * notice_height, transparent), notice_{notice_pixels_.data(),
+                                                                                               overlay_width,
+                                                                                               notice_height}
 {
 }
 
@@ -71,12 +74,25 @@ const Canvas* WindowOverlay::draw(bool help, bool paused)
     return &canvas_;
 }
 
+const Canvas& WindowOverlay::draw_notice(std::string_view text)
+{
+    clear(notice_, transparent);
+    fill_rect(notice_, 0, 0, overlay_width, notice_height, panel);
+    write_on(notice_, margin, 4, plain, overlay_width - 2 * margin, text);
+    return notice_;
+}
+
 void WindowOverlay::write(int x, int y, std::uint32_t colour, int width, std::string_view text)
+{
+    write_on(canvas_, x, y, colour, width, text);
+}
+
+void WindowOverlay::write_on(Canvas& canvas, int x, int y, std::uint32_t colour, int width, std::string_view text)
 {
     sftd_font* shown = font();
     if (!shown) return;
     while (!text.empty() && text_width(*shown, small, text) > width) text.remove_suffix(1);
-    draw_text(canvas_, *shown, x, y, colour, small, text);
+    draw_text(canvas, *shown, x, y, colour, small, text);
 }
 
 void WindowOverlay::draw_guide()
@@ -84,7 +100,7 @@ void WindowOverlay::draw_guide()
     framed_box(canvas_, 0, 0, overlay_width, overlay_height);
     const int full = overlay_width - 2 * margin;
     write(margin, 6, title, full, "TESSERAVOLTIX: KEYS AND BUTTONS");
-    write(overlay_width - 64, 6, heading, 64, "F1 closes");
+    write(overlay_width - 104, 6, heading, 96, "F1 or Escape closes");
     write(margin, 20, heading, keys_column - margin, "handheld");
     write(keys_column, 20, heading, pad_column - keys_column, "keyboard");
     write(pad_column, 20, heading, overlay_width - pad_column, "gamepad");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "render/canvas.hpp"
@@ -26,12 +27,15 @@ public:
 
     // The overlay for that state, or null when there is nothing to show. Valid until the next call.
     const Canvas* draw(bool help, bool paused);
+    // A notice line on a strip of its own (overlay_width x notice_height). Valid until the next call.
+    const Canvas& draw_notice(std::string_view text);
 
 private:
     sftd_font* font();
     void draw_guide();
     void draw_paused_hint(bool below_guide);
     void write(int x, int y, std::uint32_t colour, int width, std::string_view text);
+    void write_on(Canvas& canvas, int x, int y, std::uint32_t colour, int width, std::string_view text);
 
     std::span<const unsigned char> font_bytes_;
     sftd_font* font_ = nullptr;
@@ -40,6 +44,8 @@ private:
     std::optional<std::filesystem::path> config_folder_;
     std::vector<std::uint32_t> pixels_;
     Canvas canvas_;
+    std::vector<std::uint32_t> notice_pixels_;
+    Canvas notice_;
 };
 
 }  // namespace platform

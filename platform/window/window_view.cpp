@@ -1,12 +1,14 @@
 // Drawing the screens into their places, the overlay, fullscreen and the window's size.
 #include "window/window_view.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "host/handheld_canvas.hpp"
 #include "host/host_error.hpp"
 #include "host/no_display_error.hpp"
 #include "render/screens.hpp"
+#include "window/pointer_sprite.hpp"
 
 namespace platform {
 namespace {
@@ -18,15 +20,38 @@ std::string sdl_error(const std::string& what) { return what + ": " + SDL_GetErr
 
 SDL_Rect sdl_rect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
+SDL_Rect times(SDL_Rect rect, int factor)
+{
+    return {rect.x * factor, rect.y * factor, rect.w * factor, rect.h * factor};
+}
+
+// The screens' size in the window over their own, rounded up: both screens share one scale.
+int sharp_factor_of(const ScreenPlacement& placement)
+{
+    if (placement.top) return sharp_factor(top_screen_width, placement.top->width);
+    if (placement.bottom) return sharp_factor(bottom_screen_width, placement.bottom->width);
+    return 1;
+}
+
 // Where each screen is on the handheld canvas the picture texture holds.
 constexpr SDL_Rect top_on_canvas{0, 0, top_screen_width, screen_height};
 constexpr SDL_Rect bottom_on_canvas{bottom_screen_left, bottom_screen_top, bottom_screen_width, screen_height};
 
+// The largest whole scale at which the layout fits the display's usable area (without the
+// desktop's panels); 1 when SDL cannot tell.
+int display_scale(const LayoutChoice& layout, int display)
+{
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(display, 0), &usable) != 0) return 1;
+    return fitting_whole_scale(layout, {usable.w, usable.h});
+}
+
 }  // namespace
 
-WindowView::WindowView(const LayoutChoice& layout, int scale, bool fullscreen) : layout_(layout)
+WindowView::WindowView(const LayoutChoice& layout, std::optional<int> wanted_scale, bool fullscreen) : layout_(layout)
 {
     const PixelSize size = layout_size(layout);
+    const int scale = wanted_scale ? *wanted_scale : display_scale(layout, 0);
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_.reset(SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width * scale,
@@ -46,6 +71,7 @@ WindowView::WindowView(const LayoutChoice& layout, int scale, bool fullscreen) :
 
 WindowView::~WindowView()
 {
+    notice_.reset();
     overlay_.reset();
     picture_.reset();
     renderer_.reset();
@@ -72,7 +98,8 @@ void WindowView::set_layout(const LayoutChoice& layout)
     const bool free_to_resize = (SDL_GetWindowFlags(window_.get()) &
                                  (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) == 0;
     if (other_size && free_to_resize) {
-        const int scale = fitting_whole_scale(layout_, window_units());
+        const int shown = fitting_whole_scale(layout_, window_units());
+        const int scale = std::min(shown, display_scale(layout, SDL_GetWindowDisplayIndex(window_.get())));
         const PixelSize size = layout_size(layout);
         SDL_SetWindowSize(window_.get(), size.width * scale, size.height * scale);
     }
@@ -117,16 +144,62 @@ void WindowView::draw()
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    const PictureSource source = picture_source(placement);
     if (placement.top) {
         const SDL_Rect target = sdl_rect(*placement.top);
-        SDL_RenderCopy(renderer, picture_.get(), &top_on_canvas, &target);
+        const SDL_Rect from = times(top_on_canvas, source.factor);
+        SDL_RenderCopy(renderer, source.texture, &from, &target);
     }
     if (placement.bottom) {
         const SDL_Rect target = sdl_rect(*placement.bottom);
-        SDL_RenderCopy(renderer, picture_.get(), &bottom_on_canvas, &target);
+        const SDL_Rect from = times(bottom_on_canvas, source.factor);
+        SDL_RenderCopy(renderer, source.texture, &from, &target);
+        if (pointer_) draw_stylus_pointer(renderer, *placement.bottom, *pointer_);
     }
+    if (notice_shown_) draw_notice(placement);
     if (overlay_shown_) draw_overlay(output);
     SDL_RenderPresent(renderer);
+}
+
+WindowView::PictureSource WindowView::picture_source(const ScreenPlacement& placement)
+{
+    SDL_Texture* picture = picture_.get();
+    const bool crisp = layout_.scale == ScaleMode::crisp_whole;
+    SDL_SetTextureScaleMode(picture, crisp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (layout_.scale != ScaleMode::sharp_fill) return {picture, 1};
+    const int factor = sharp_factor_of(placement);
+    if (factor <= 1) return {picture, 1};
+    if (placement.area.width == layout_size(layout_).width * factor) {
+        SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);  // a whole scale already: crisp as it is
+        return {picture, 1};
+    }
+    SDL_Texture* scaled = sharp_.scaled(renderer_.get(), picture, factor);
+    if (!scaled) return {picture, 1};  // no drawing into textures here: smooth instead
+    return {scaled, factor};
+}
+
+void WindowView::set_notice(const Canvas* notice)
+{
+    notice_shown_ = false;
+    if (!notice) return;
+    if (!notice_) {
+        notice_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
+                                        overlay_width, notice_height));
+        if (!notice_) return;  // no notices then; standard error still has them
+        SDL_SetTextureBlendMode(notice_.get(), SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(notice_.get(), nullptr, notice->pixels, notice->width * 4);
+    notice_shown_ = true;
+}
+
+// Across the top of what the layout shows, as wide as it, keeping the strip's proportions.
+void WindowView::draw_notice(const ScreenPlacement& placement)
+{
+    const PixelRect& area = placement.area;
+    const int height = std::max(1, area.width * notice_height / overlay_width);
+    const SDL_Rect target{area.x, area.y, area.width, height};
+    SDL_SetTextureScaleMode(notice_.get(), SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer_.get(), notice_.get(), nullptr, &target);
 }
 
 void WindowView::draw_overlay(PixelSize output)

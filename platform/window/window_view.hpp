@@ -5,21 +5,25 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
 #include "render/canvas.hpp"
 #include "window/screen_layout.hpp"
+#include "window/sharp_scaler.hpp"
 #include "window/window_input.hpp"
 
 namespace platform {
 
 inline constexpr int overlay_width = 400;
 inline constexpr int overlay_height = 240;
+inline constexpr int notice_height = 16;
 
 class WindowView {
 public:
-    // Opens the window at `scale` times the layout's size. SDL's video must be running.
+    // Opens the window at `scale` times the layout's size, or without one at the largest whole
+    // scale that fits the display's usable area. SDL's video must be running.
     // Throws NoDisplayError when no window opens, HostError when it cannot be drawn into.
-    WindowView(const LayoutChoice& layout, int scale, bool fullscreen);
+    WindowView(const LayoutChoice& layout, std::optional<int> scale, bool fullscreen);
     ~WindowView();
     WindowView(const WindowView&) = delete;
     WindowView& operator=(const WindowView&) = delete;
@@ -31,10 +35,14 @@ public:
     // An overlay_width x overlay_height canvas drawn over a dimmed window; null for none.
     // Pixels with alpha 0 show the dimmed picture.
     void set_overlay(const Canvas* overlay);
+    // An overlay_width x notice_height strip drawn over the top of the picture; null for none.
+    void set_notice(const Canvas* notice);
+    // The stylus pointer drawn over the bottom screen at that bottom-screen pixel; none: not drawn.
+    void set_pointer(std::optional<TouchPoint> pointer) { pointer_ = pointer; }
 
     const LayoutChoice& layout() const { return layout_; }
     // Takes the new layout; a window that is neither fullscreen nor maximised gets the new
-    // layout's size at the scale it shows now.
+    // layout's size at the scale it shows now, or smaller where that would not fit its display.
     void set_layout(const LayoutChoice& layout);
     void toggle_fullscreen();
     bool fullscreen() const;
@@ -53,14 +61,26 @@ private:
     PixelSize window_units() const;
     PixelSize output_pixels() const;
     void draw();
+    // The texture the screens are copied from, ready for the layout's scale mode, and how many of
+    // its pixels make one handheld pixel.
+    struct PictureSource {
+        SDL_Texture* texture;
+        int factor;
+    };
+    PictureSource picture_source(const ScreenPlacement& placement);
     void draw_overlay(PixelSize output);
+    void draw_notice(const ScreenPlacement& placement);
 
     LayoutChoice layout_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
     std::unique_ptr<SDL_Texture, SdlDeleter> picture_;
     std::unique_ptr<SDL_Texture, SdlDeleter> overlay_;
+    std::unique_ptr<SDL_Texture, SdlDeleter> notice_;
+    bool notice_shown_ = false;
+    SharpScaler sharp_;
     bool overlay_shown_ = false;
+    std::optional<TouchPoint> pointer_;
 };
 
 }  // namespace platform

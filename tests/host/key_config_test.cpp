@@ -39,6 +39,7 @@ TEST(KeyConfig, AGoodFileSetsEveryButtonItNames)
     expected.keys[a] = {SDLK_a, SDLK_KP_6};
     expected.keys[b] = {SDLK_LSHIFT};
     expected.keys[start] = {SDLK_SPACE};
+    expected.pointer[platform::pointer_stylus] = {};  // its default Space went to START
     expected.keys[up] = {SDLK_w, SDLK_UP};
     expected.keys[circle_left] = {};
     expected.keys[select] = {SDLK_COMMA, SDLK_KP_COMMA, SDLK_EQUALS};
@@ -60,7 +61,9 @@ TEST(KeyConfig, BadLinesAreNamedAndLeaveTheirButtonsAtTheDefaults)
         100);
     const std::vector<KeyConfigProblem> expected{
         {2, "expected BUTTON = KEY, KEY ..."},
-        {3, "unknown button 'Z' (the buttons: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT)"},
+        {3,
+         "unknown button 'Z' (the buttons: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT; "
+         "the pointer: POINTER_UP POINTER_DOWN POINTER_LEFT POINTER_RIGHT STYLUS)"},
         {4, "unknown key 'Bogus'"},
         {5, "F12 is the window's key for screenshot"},
         {6, "A is already set on line 1"},
@@ -72,6 +75,24 @@ TEST(KeyConfig, BadLinesAreNamedAndLeaveTheirButtonsAtTheDefaults)
     KeyConfig config = platform::default_key_config();
     config.keys[a] = {SDLK_KP_6};
     EXPECT_EQ(reading.config, config) << "only line 1 changes anything";
+}
+
+TEST(KeyConfig, ThePointersKeysAreSetLikeButtonsAndTheirDefaultsYieldToButtons)
+{
+    auto reading = platform::parse_key_config("pointer_up = W, Up\nSTYLUS = Return\nPOINTER_LEFT =\nA = H\n");
+    EXPECT_TRUE(reading.problems.empty());
+    KeyConfig expected = platform::default_key_config();
+    expected.keys[a] = {SDLK_h};
+    expected.pointer[platform::pointer_up] = {SDLK_w, SDLK_UP};
+    expected.pointer[platform::pointer_stylus] = {SDLK_RETURN};
+    expected.pointer[platform::pointer_left] = {};
+    expected.pointer[platform::pointer_right] = {};  // its default H went to A
+    EXPECT_EQ(reading.config, expected);
+
+    reading = platform::parse_key_config("A = Space\nSTYLUS = Space\nSTYLUS = X\n");
+    EXPECT_EQ(reading.problems, (std::vector<KeyConfigProblem>{{3, "STYLUS is already set on line 2"}}));
+    EXPECT_EQ(reading.config.pointer[platform::pointer_stylus], std::vector<SDL_Keycode>{SDLK_SPACE})
+        << "a key the file names twice does both";
 }
 
 TEST(KeyConfig, KeyNamesAreSdlsAndReadBack)
@@ -100,6 +121,7 @@ TEST(KeyConfig, TheWrittenFileReadsBackAsItsConfig)
     KeyConfig config = platform::default_key_config();
     config.keys[a] = {SDLK_COMMA, SDLK_KP_6};
     config.keys[up] = {};
+    config.pointer[platform::pointer_down] = {SDLK_KP_5, SDLK_COMMA};
     const std::string text = platform::write_key_config(config);
     const auto reading = platform::parse_key_config(text);
     EXPECT_TRUE(reading.problems.empty()) << text;

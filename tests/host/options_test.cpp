@@ -18,7 +18,7 @@ TEST(Options, Defaults)
     EXPECT_FALSE(options.headless);
     EXPECT_FALSE(options.input || options.frames || options.dump || options.sdmc || options.seed);
     EXPECT_TRUE(options.dump_frames.is_all());
-    EXPECT_EQ(options.scale, 2);
+    EXPECT_EQ(options.scale, std::nullopt) << "the window fits the display";
     EXPECT_EQ(options.fps, 60);
 }
 
@@ -114,8 +114,8 @@ TEST(Options, HelpNamesEveryOptionAndItsDefault)
                                "--dump-frames LIST", "--sdmc DIR", "--sdmc-card", "--seed N", "--scale N", "--fps N"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
     }
-    for (const char* detail :
-         {"(default: 2)", "(default: 60)", "(default: all)", "tesseravoltix/sdmc", "CRIGHT", "[N*] TOKEN", "seed N"}) {
+    for (const char* detail : {"(default: the largest that fits the display)", "(default: 60)", "(default: all)",
+                               "tesseravoltix/sdmc", "CRIGHT", "[N*] TOKEN", "seed N"}) {
         EXPECT_NE(help.find(detail), std::string::npos) << detail;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "window/screen_layout.hpp"
+#include "window/sharp_scaler.hpp"
 
 namespace {
 
@@ -15,13 +16,13 @@ using platform::PixelRect;
 using platform::PixelSize;
 using platform::TouchPoint;
 
-const LayoutChoice stacked{LayoutKind::stacked, false, true};
-const LayoutChoice stacked_swapped{LayoutKind::stacked, true, true};
-const LayoutChoice side{LayoutKind::side_by_side, false, true};
-const LayoutChoice side_swapped{LayoutKind::side_by_side, true, true};
-const LayoutChoice bottom_only{LayoutKind::bottom_only, false, true};
-const LayoutChoice top_only{LayoutKind::bottom_only, true, true};
-const LayoutChoice stacked_smooth{LayoutKind::stacked, false, false};
+const LayoutChoice stacked{LayoutKind::stacked, false, platform::ScaleMode::crisp_whole};
+const LayoutChoice stacked_swapped{LayoutKind::stacked, true, platform::ScaleMode::crisp_whole};
+const LayoutChoice side{LayoutKind::side_by_side, false, platform::ScaleMode::crisp_whole};
+const LayoutChoice side_swapped{LayoutKind::side_by_side, true, platform::ScaleMode::crisp_whole};
+const LayoutChoice bottom_only{LayoutKind::bottom_only, false, platform::ScaleMode::crisp_whole};
+const LayoutChoice top_only{LayoutKind::bottom_only, true, platform::ScaleMode::crisp_whole};
+const LayoutChoice stacked_smooth{LayoutKind::stacked, false, platform::ScaleMode::smooth};
 
 std::string describe(const std::optional<PixelRect>& rect)
 {
@@ -188,6 +189,20 @@ TEST(ScreenLayout, NamesSizesAndTheLayoutCycle)
     }
     EXPECT_EQ(platform::layout_from_name("Stacked"), std::nullopt);
     EXPECT_EQ(platform::layout_from_name(""), std::nullopt);
+}
+
+TEST(SharpScaling, TheFactorIsTheSmallestWholeOneThatCoversTheTarget)
+{
+    struct Case {
+        int size;
+        int target;
+        int factor;
+    };
+    const Case cases[] = {{400, 400, 1},  {400, 399, 1}, {400, 401, 2}, {400, 800, 2},
+                          {400, 1000, 3}, {320, 100, 1}, {0, 100, 1}};
+    for (const auto& [size, target, factor] : cases) {
+        EXPECT_EQ(platform::sharp_factor(size, target), factor) << size << " into " << target;
+    }
 }
 
 }  // namespace

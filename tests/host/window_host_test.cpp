@@ -73,6 +73,29 @@ TEST_F(WindowHostTest, ShowsFramesUntilTheLimitAndClosesCleanly)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL stops with the host";
 }
 
+platform::PixelSize window_size(const WindowHost& host)
+{
+    platform::PixelSize size;
+    SDL_GetWindowSize(host.sdl_window(), &size.width, &size.height);
+    return size;
+}
+
+TEST_F(WindowHostTest, TheFirstWindowIsTheLargestWholeScaleThatFitsTheDisplayAlsoAfterF10)
+{
+    // The virtual display is 1600 x 1600: stacked fits 3x (1200 x 1440), side by side 2x.
+    WindowHost host({.fps = 0});
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1200, 1440}));
+    push_key(host, SDLK_F10);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1440, 480})) << "3x side by side would be 2160 wide";
+    push_key(host, SDLK_F10);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(window_size(host), (platform::PixelSize{640, 480})) << "the scale it showed, though 5x would fit";
+
+    WindowHost wanted({.scale = 4, .fps = 0});
+    EXPECT_EQ(window_size(wanted), (platform::PixelSize{1600, 1920})) << "--scale wins";
+}
+
 TEST_F(WindowHostTest, ClosingTheWindowEndsTheRun)
 {
     WindowHost host({.fps = 0});
@@ -145,13 +168,6 @@ TEST_F(WindowHostTest, ScriptPlaysInsteadOfKeyboardAndMouse)
     std::vector<platform::InputSample> sampled;
     while (host.keep_running() && sampled.size() < 5) sampled.push_back(host.sample_input());
     EXPECT_EQ(sampled, script);
-}
-
-platform::PixelSize window_size(const WindowHost& host)
-{
-    platform::PixelSize size;
-    SDL_GetWindowSize(host.sdl_window(), &size.width, &size.height);
-    return size;
 }
 
 // keep_running() with `wake` pushed from another thread a little later: whether the call waited
@@ -257,12 +273,35 @@ TEST_F(WindowHostTest, HelpAndFullscreenKeysAreTheWindowsNotTheGames)
     EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_START));
 }
 
+TEST_F(WindowHostTest, TheHelpIsModalAndEscapeClosesItWithoutQuitting)
+{
+    WindowHost host({.fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    push_key(host, SDLK_a);  // held from before the help
+    ASSERT_TRUE(host.keep_running());
+    ASSERT_EQ(host.sample_input().keys, static_cast<u32>(KEY_A));
+    push_key(host, SDLK_F1);
+    push_key(host, SDLK_RIGHT);
+    push_key(host, SDLK_SPACE);  // the stylus at the pointer
+    push_button(host, SDL_MOUSEBUTTONDOWN, 2 * 200, 2 * 360);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_TRUE(host.help_shown());
+    EXPECT_EQ(host.sample_input().keys, 0u) << "under the help no key or stylus is a button, and A let go";
+    push_key(host, SDLK_ESCAPE);
+    ASSERT_TRUE(host.keep_running()) << "Escape closes the help and does not quit";
+    EXPECT_FALSE(host.help_shown());
+    EXPECT_EQ(host.sample_input().keys, 0u) << "that Escape is no SELECT";
+    push_key(host, SDLK_ESCAPE);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_SELECT)) << "without the help Escape is SELECT again";
+}
+
 TEST_F(WindowHostTest, F12SavesTheLastFrameAsTheHandheldShowsIt)
 {
     ScratchFolder scratch;
     std::ostringstream messages;
     WindowHost host({.fps = 0,
-                     .layout = {platform::LayoutKind::side_by_side, true, true},
+                     .layout = {platform::LayoutKind::side_by_side, true, platform::ScaleMode::crisp_whole},
                      .screenshot_folder = scratch.path() / "shots",
                      .messages = &messages});
     ASSERT_TRUE(host.keep_running());
@@ -273,7 +312,9 @@ TEST_F(WindowHostTest, F12SavesTheLastFrameAsTheHandheldShowsIt)
     const std::string note = messages.str();
     const std::string lead = "screenshot of frame 1: ";
     ASSERT_EQ(note.find(lead), 0u) << note;
-    const auto image = platform::read_png(note.substr(lead.size(), note.size() - lead.size() - 1));
+    const std::string file = note.substr(lead.size(), note.size() - lead.size() - 1);
+    EXPECT_EQ(host.notice().value_or(""), "screenshot saved: " + file);
+    const auto image = platform::read_png(file);
     ASSERT_EQ(image.width, 400);
     ASSERT_EQ(image.height, 480);
     const auto pixel = [&](int x, int y) {
@@ -372,6 +413,7 @@ TEST_F(WindowHostTest, KeysComeFromKeysIniWhichTheFirstRunWrites)
     scratch.write("keys.ini", "A = Space\nB = Spaceship\n");
     WindowHost host({.fps = 0, .config_folder = scratch.path(), .messages = &messages});
     EXPECT_NE(messages.str().find("keys.ini:2: unknown key 'Spaceship'"), std::string::npos) << messages.str();
+    EXPECT_EQ(host.notice().value_or(""), "keys.ini line 2: unknown key 'Spaceship'");
     ASSERT_TRUE(host.keep_running());
     push_key(host, SDLK_SPACE);
     push_key(host, SDLK_b);
@@ -385,7 +427,7 @@ TEST_F(WindowHostTest, TheRecordingHoldsEachPassAndTheSeed)
     std::ostringstream messages;
     const auto file = scratch.path() / "session.txt";
     {
-        WindowHost host({.fps = 0, .record_file = file, .record_seed = 1234, .messages = &messages});
+        WindowHost host({.scale = 2, .fps = 0, .record_file = file, .record_seed = 1234, .messages = &messages});
         ASSERT_TRUE(host.keep_running());
         host.sample_input();
         push_key(host, SDLK_x);

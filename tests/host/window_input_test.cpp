@@ -20,7 +20,7 @@ TEST(WindowInput, KeysStandForTheirButtons)
         {SDLK_a, KEY_A}, {SDLK_b, KEY_B}, {SDLK_x, KEY_X}, {SDLK_y, KEY_Y}, {SDLK_l, KEY_L}, {SDLK_r, KEY_R},
         {SDLK_UP, KEY_DUP}, {SDLK_DOWN, KEY_DDOWN}, {SDLK_LEFT, KEY_DLEFT}, {SDLK_RIGHT, KEY_DRIGHT},
         {SDLK_RETURN, KEY_START}, {SDLK_KP_ENTER, KEY_START}, {SDLK_BACKSPACE, KEY_SELECT},
-        {SDLK_ESCAPE, KEY_SELECT}, {SDLK_q, 0}, {SDLK_SPACE, 0},
+        {SDLK_ESCAPE, KEY_SELECT}, {SDLK_q, 0}, {SDLK_z, 0},
     };
     // clang-format on
     for (const auto& [key, button] : cases) {
@@ -126,9 +126,10 @@ TEST(WindowInput, LosingFocusReleasesEverything)
 TEST(WindowInput, KeysComeFromTheKeyConfig)
 {
     platform::KeyConfig config = platform::default_key_config();
-    config.keys[0] = {SDLK_SPACE, SDLK_KP_5};  // A
-    config.keys[7] = {};                       // SELECT: no key
-    config.keys[15] = {SDLK_KP_5, SDLK_KP_6};  // CRIGHT: a key may press two buttons
+    config.keys[0] = {SDLK_SPACE, SDLK_KP_5};       // A
+    config.keys[7] = {};                            // SELECT: no key
+    config.keys[15] = {SDLK_KP_5, SDLK_KP_6};       // CRIGHT: a key may press two buttons
+    config.pointer[platform::pointer_stylus] = {};  // Space only for A
     WindowInput input(config);
     input.handle(key_event(SDLK_KP_5, true));
     EXPECT_EQ(input.sample().keys, static_cast<u32>(KEY_A | KEY_CPAD_RIGHT));
@@ -178,7 +179,7 @@ TEST(WindowInput, TheStylusFollowsTheLayoutAndTheDisplaysPixels)
     using platform::LayoutKind;
     // Side by side at 2x on a display with two pixels per window unit: the bottom screen is at
     // pixels (800, 0) to (1440, 480), window units (400, 0) to (720, 240).
-    const LayoutChoice side{LayoutKind::side_by_side, false, true};
+    const LayoutChoice side{LayoutKind::side_by_side, false, platform::ScaleMode::crisp_whole};
     const platform::PointerView view{platform::place_screens(side, {1440, 480}), {720, 240}, {1440, 480}};
     WindowInput input;
     input.set_view(view);
@@ -194,7 +195,7 @@ TEST(WindowInput, TheStylusFollowsTheLayoutAndTheDisplaysPixels)
     EXPECT_EQ(sample.touch_x, 0);
     EXPECT_EQ(sample.touch_y, 239);
 
-    const LayoutChoice top_only{LayoutKind::bottom_only, true, true};
+    const LayoutChoice top_only{LayoutKind::bottom_only, true, platform::ScaleMode::crisp_whole};
     input.set_view({platform::place_screens(top_only, {400, 240}), {400, 240}, {400, 240}});
     EXPECT_EQ(input.sample().keys, 0u) << "the stylus lifts when its screen goes out of sight";
 }

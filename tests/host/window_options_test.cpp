@@ -19,7 +19,7 @@ TEST(WindowOptions, DefaultsAreTheHandheldsLookInAWindow)
     const Options options = parse({});
     EXPECT_EQ(options.layout, platform::LayoutChoice{});
     EXPECT_EQ(options.layout.kind, LayoutKind::stacked);
-    EXPECT_TRUE(options.layout.whole_scale);
+    EXPECT_EQ(options.layout.scale, platform::ScaleMode::sharp_fill);
     EXPECT_FALSE(options.layout.swapped || options.fullscreen || options.pause_on_focus_loss);
     EXPECT_FALSE(options.config_dir || options.record || options.window_dump);
 }
@@ -29,7 +29,7 @@ TEST(WindowOptions, EachOptionSetsItsSetting)
     const Options options =
         parse({"--layout", "side", "--swap", "--smooth-scale", "--fullscreen", "--pause-on-focus-loss",
                "--config-dir=/tmp/cfg", "--record", "s.txt", "--dump-window", "/tmp/frames"});
-    EXPECT_EQ(options.layout, (platform::LayoutChoice{LayoutKind::side_by_side, true, false}));
+    EXPECT_EQ(options.layout, (platform::LayoutChoice{LayoutKind::side_by_side, true, platform::ScaleMode::smooth}));
     EXPECT_TRUE(options.fullscreen);
     EXPECT_TRUE(options.pause_on_focus_loss);
     EXPECT_EQ(options.config_dir, "/tmp/cfg");
