@@ -10,8 +10,8 @@
 namespace {
 
 // clang-format off
-EM_JS(void, page_offer_keys, (const char* names), {
-    tesseravoltixPage.setKeys(UTF8ToString(names).split('\n'));
+EM_JS(void, page_offer_keys, (const char* keys, const char* buttons), {
+    tesseravoltixPage.setKeys(UTF8ToString(keys).split('\n'), UTF8ToString(buttons).split('\n'));
 });
 
 EM_JS(int, page_is_hidden, (), {
@@ -122,14 +122,26 @@ namespace platform::page {
 
 static_assert(sizeof(PageEvent) == 3 * sizeof(std::int32_t), "the page writes events as three 32-bit words");
 
+namespace {
+
+template <typename Names>
+std::string lines_of(const Names& names, auto name_of)
+{
+    std::string lines;
+    for (const auto& entry : names) {
+        if (!lines.empty()) lines += '\n';
+        lines += name_of(entry);
+    }
+    return lines;
+}
+
+}  // namespace
+
 void offer_keys()
 {
-    std::string names;
-    for (const auto name : page_key_names) {
-        if (!names.empty()) names += '\n';
-        names += name;
-    }
-    page_offer_keys(names.c_str());
+    const auto keys = lines_of(page_key_names, [](std::string_view name) { return name; });
+    const auto buttons = lines_of(handheld_buttons(), [](const HandheldButton& button) { return button.name; });
+    page_offer_keys(keys.c_str(), buttons.c_str());
 }
 
 bool hidden() { return page_is_hidden() != 0; }

@@ -14,7 +14,8 @@
 namespace platform::page {
 
 // Tells the page which keys the game uses (page_key_names): it reports those and keeps them from
-// scrolling the page.
+// scrolling the page; and the handheld's buttons by name (handheld_buttons()), the numbers its
+// on-screen buttons and gamepads report.
 void offer_keys();
 
 // Whether the page is hidden now (another tab, a minimised window).

@@ -1,4 +1,4 @@
-// Turning the page's key and pointer events into the buttons and the stylus.
+// Turning the page's key, button and pointer events into the buttons and the stylus.
 #include "web/page_input.hpp"
 
 #include <algorithm>
@@ -11,8 +11,7 @@ namespace {
 
 // The button of each entry of page_key_names.
 constexpr std::array<std::uint32_t, page_key_names.size()> key_buttons{
-    KEY_A,     KEY_B,     KEY_X,      KEY_Y,     KEY_L,      KEY_R,      KEY_DUP,
-    KEY_DDOWN, KEY_DLEFT, KEY_DRIGHT, KEY_START, KEY_SELECT, KEY_SELECT,
+    KEY_A, KEY_B, KEY_X, KEY_Y, KEY_L, KEY_R, KEY_DUP, KEY_DDOWN, KEY_DLEFT, KEY_DRIGHT, KEY_START, KEY_SELECT,
 };
 
 bool on_bottom_screen(int x, int y)
@@ -24,6 +23,15 @@ bool on_bottom_screen(int x, int y)
 std::uint16_t clamped(int value, int first, int size)
 {
     return static_cast<std::uint16_t>(std::clamp(value - first, 0, size - 1));
+}
+
+void set_held(HeldControl& control, bool down)
+{
+    if (down) {
+        control.press();
+    } else {
+        control.release();
+    }
 }
 
 }  // namespace
@@ -42,6 +50,10 @@ void PageInput::handle(const PageEvent& event)
     case Kind::key_down:
     case Kind::key_up:
         set_key(event.first, event.kind == Kind::key_down);
+        break;
+    case Kind::button_down:
+    case Kind::button_up:
+        set_button(event.first, event.second, event.kind == Kind::button_down);
         break;
     case Kind::pointer_down:
         press_stylus(event.first, event.second);
@@ -67,6 +79,9 @@ void PageInput::handle(std::span<const PageEvent> events)
 void PageInput::release_all()
 {
     for (auto& key : keys_) key.let_go();
+    for (auto& source : buttons_) {
+        for (auto& button : source) button.let_go();
+    }
     stylus_.let_go();
 }
 
@@ -76,6 +91,13 @@ InputSample PageInput::sample()
     for (size_t i = 0; i < keys_.size(); ++i) {
         if (keys_[i].down()) sample.keys |= key_buttons[i];
         keys_[i].sampled();
+    }
+    const auto& names = handheld_buttons();
+    for (auto& source : buttons_) {
+        for (size_t i = 0; i < source.size(); ++i) {
+            if (source[i].down()) sample.keys |= names[i].key;
+            source[i].sampled();
+        }
     }
     stylus_.sample_into(sample);
     return sample;
@@ -96,11 +118,13 @@ void PageInput::move_stylus(int x, int y)
 void PageInput::set_key(int slot, bool down)
 {
     if (slot < 0 || slot >= static_cast<int>(keys_.size())) return;
-    if (down) {
-        keys_[slot].press();
-    } else {
-        keys_[slot].release();
-    }
+    set_held(keys_[slot], down);
+}
+
+void PageInput::set_button(int button, int source, bool down)
+{
+    if (source < 0 || source >= button_source_count || button < 0 || button >= handheld_button_count) return;
+    set_held(buttons_[source][button], down);
 }
 
 }  // namespace platform

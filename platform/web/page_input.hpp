@@ -1,8 +1,10 @@
-// The page's keyboard and pointer standing in for the buttons and the stylus, with the desktop's
-// rules: the A B X Y L R keys are those buttons, the arrow keys the D-pad, Enter START, Backspace
-// or Escape SELECT; the mouse, a pen or a finger pressed on the bottom screen is the stylus, held
-// at the nearest edge when dragged off it and lifted wherever it is released; a press elsewhere is
-// no touch. A press stays held until a sample has seen it, so a tap quicker than a pass counts.
+// The page's keyboard, pointer, on-screen buttons and gamepads standing in for the buttons and the
+// stylus, with the desktop's rules: the A B X Y L R keys are those buttons, the arrow keys the
+// D-pad, Enter START, Backspace SELECT; the on-screen buttons and a pad's buttons are the
+// handheld's buttons of their names; the mouse, a pen or a finger pressed on the bottom screen is
+// the stylus, held at the nearest edge when dragged off it and lifted wherever it is released; a
+// press elsewhere is no touch. A press stays held until a sample has seen it, so a tap quicker than
+// a pass counts. Each key and each button of each source is held on its own.
 #pragma once
 
 #include <array>
@@ -11,25 +13,41 @@
 #include <span>
 #include <string_view>
 
+#include "host/button_names.hpp"
 #include "host/held_control.hpp"
 #include "system/host.hpp"
 
 namespace platform {
 
 // The names the page gives its keys: KeyboardEvent.key, letters in lower case.
-inline constexpr std::array<std::string_view, 13> page_key_names{
-    "a", "b", "x", "y", "l", "r", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Enter", "Backspace", "Escape",
+// Escape is not among them: it stays the browser's (it leaves fullscreen).
+inline constexpr std::array<std::string_view, 12> page_key_names{
+    "a", "b", "x", "y", "l", "r", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Enter", "Backspace",
 };
+
+// Where a button event comes from: the on-screen buttons or the gamepads. Its button is an index
+// into handheld_buttons() (host/button_names.hpp).
+enum class ButtonSource : std::int32_t { on_screen, gamepad };
+inline constexpr int button_source_count = 2;
 
 // The key's place in page_key_names, or none for a key the game does not use.
 std::optional<int> page_key_slot(std::string_view key_name);
 
 // What the page reports between two passes, in the order it happened.
 struct PageEvent {
-    enum class Kind : std::int32_t { key_down, key_up, pointer_down, pointer_move, pointer_up, release_all };
+    enum class Kind : std::int32_t {
+        key_down,
+        key_up,
+        pointer_down,
+        pointer_move,
+        pointer_up,
+        release_all,
+        button_down,
+        button_up
+    };
     Kind kind = Kind::release_all;
-    std::int32_t first = 0;   // the key's slot, or the pointer's x on the handheld canvas (400 x 480)
-    std::int32_t second = 0;  // the pointer's y on the handheld canvas
+    std::int32_t first = 0;   // the key's slot, the button, or the pointer's x on the handheld canvas (400 x 480)
+    std::int32_t second = 0;  // the pointer's y on the handheld canvas, or the button's ButtonSource
 };
 
 class PageInput {
@@ -45,8 +63,10 @@ private:
     void press_stylus(int x, int y);
     void move_stylus(int x, int y);
     void set_key(int slot, bool down);
+    void set_button(int button, int source, bool down);
 
     std::array<HeldControl, page_key_names.size()> keys_{};
+    std::array<std::array<HeldControl, handheld_button_count>, button_source_count> buttons_{};
     HeldStylus stylus_;
 };
 

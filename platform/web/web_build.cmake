@@ -21,7 +21,7 @@ set_target_properties(PkgConfig::FREETYPE PROPERTIES
   IMPORTED_LOCATION ${freetype_library}
   INTERFACE_INCLUDE_DIRECTORIES ${TESSERAVOLTIX_FREETYPE}/include/freetype2)
 
-set(build_tools picture-compiler png-to-rgba)
+set(build_tools picture-compiler png-to-rgba make-icon)
 if(TESSERAVOLTIX_NATIVE_TOOLS)
   set(tools_folder ${TESSERAVOLTIX_NATIVE_TOOLS})
 else()

@@ -1,13 +1,12 @@
 // The web edition's main: it plays the handheld's start-up code in the page. It mounts the SD
 // folder on the browser's storage and fixes the clock for ?seed=N; once the storage is ready it
 // starts the services with the web host and the game, and the browser's animation frames run the
-// game's loop, one pass (PlayFrame) at a time, until SELECT ends it. No call waits: nothing
-// needs to unwind the game's stack.
+// game's loop, one pass (PlayFrame) at a time, until SELECT ends it; the page's "Play again"
+// starts it anew. No call waits: nothing needs to unwind the game's stack.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "3ds.h"
@@ -33,11 +32,6 @@ std::optional<std::uint64_t> page_seed()
     if (!seed) platform::page::show_note("The seed in the address is not a whole number: the clock runs as usual.");
     return seed;
 }
-
-// What main hands on to the moment the storage is ready.
-struct PageStart {
-    std::optional<std::uint64_t> seed;
-};
 
 // One run of the game in the page: the services and the game started as the game's main starts
 // them, its passes on the frames the host lets through, and the end after SELECT.
@@ -79,22 +73,30 @@ EM_BOOL animation_frame(double now_ms, void* data)
     return EM_FALSE;
 }
 
+void start_run(bool storage_kept)
+{
+    emscripten_request_animation_frame_loop(animation_frame, new PageRun(page_seed(), storage_kept));
+}
+
 }  // namespace
 
 // The storage is mounted (or the browser has none for the page): the game starts.
-extern "C" EMSCRIPTEN_KEEPALIVE void tesseravoltix_storage_mounted(void* start, int kept)
+extern "C" EMSCRIPTEN_KEEPALIVE void tesseravoltix_storage_mounted(void*, int kept)
 {
-    const std::unique_ptr<PageStart> page_start(static_cast<PageStart*>(start));
     if (!kept) {
         platform::page::show_note(
             "This browser keeps no storage for the page: progress lasts until the page is closed.");
     }
-    emscripten_request_animation_frame_loop(animation_frame, new PageRun(page_start->seed, kept != 0));
+    start_run(kept != 0);
 }
+
+// The page's "Play again", after SELECT ended the game: the same start-up once more, on the
+// folder mounted at the first.
+extern "C" EMSCRIPTEN_KEEPALIVE void tesseravoltix_play_again(int kept) { start_run(kept != 0); }
 
 int main()
 {
     platform::page::offer_keys();
-    platform::page::start_mount(sd_folder, new PageStart{page_seed()});
+    platform::page::start_mount(sd_folder, nullptr);
     return 0;
 }

@@ -28,10 +28,18 @@ TEST(PageInput, KeysStandForTheirButtons)
     };
     // clang-format off
     const Case cases[] = {
-        {"a", KEY_A},           {"b", KEY_B},           {"x", KEY_X},           {"y", KEY_Y},
-        {"l", KEY_L},           {"r", KEY_R},           {"ArrowUp", KEY_DUP},   {"ArrowDown", KEY_DDOWN},
-        {"ArrowLeft", KEY_DLEFT}, {"ArrowRight", KEY_DRIGHT}, {"Enter", KEY_START}, {"Backspace", KEY_SELECT},
-        {"Escape", KEY_SELECT},
+        {"a", KEY_A},
+        {"b", KEY_B},
+        {"x", KEY_X},
+        {"y", KEY_Y},
+        {"l", KEY_L},
+        {"r", KEY_R},
+        {"ArrowUp", KEY_DUP},
+        {"ArrowDown", KEY_DDOWN},
+        {"ArrowLeft", KEY_DLEFT},
+        {"ArrowRight", KEY_DRIGHT},
+        {"Enter", KEY_START},
+        {"Backspace", KEY_SELECT},
     };
     // clang-format on
     for (const auto& [name, button] : cases) {
@@ -45,7 +53,7 @@ TEST(PageInput, KeysStandForTheirButtons)
 
 TEST(PageInput, OtherKeysAreNotTheGames)
 {
-    for (const std::string_view name : {"q", "A", " ", "Tab", "Shift", "F5", "", "arrowup"}) {
+    for (const std::string_view name : {"q", "A", " ", "Tab", "Shift", "F5", "", "arrowup", "Escape"}) {
         EXPECT_FALSE(platform::page_key_slot(name).has_value()) << '"' << name << '"';
     }
     PageInput input;
@@ -54,14 +62,86 @@ TEST(PageInput, OtherKeysAreNotTheGames)
     EXPECT_EQ(input.sample().keys, 0u);
 }
 
-TEST(PageInput, TwoKeysOfOneButtonAreHeldApart)
+PageEvent button(std::string_view name, bool down, platform::ButtonSource source)
+{
+    return {down ? Kind::button_down : Kind::button_up, platform::button_index(name),
+            static_cast<std::int32_t>(source)};
+}
+
+// A key, an on-screen button and a pad button of one handheld button are held apart: letting go
+// of one keeps the button down while another holds it.
+TEST(PageInput, EachSourceOfOneButtonIsHeldApart)
+{
+    using platform::ButtonSource;
+    PageInput input;
+    input.handle(key("l", true));
+    input.handle(button("L", true, ButtonSource::on_screen));
+    input.handle(button("L", true, ButtonSource::gamepad));
+    input.handle(key("l", false));
+    EXPECT_EQ(input.sample().keys, KEY_L);
+    input.handle(button("L", false, ButtonSource::gamepad));
+    EXPECT_EQ(input.sample().keys, KEY_L);
+    input.handle(button("L", false, ButtonSource::on_screen));
+    EXPECT_EQ(input.sample().keys, 0u);
+}
+
+TEST(PageInput, ButtonsStandForTheHandheldsButtonsOfTheirNames)
+{
+    struct Case {
+        std::string_view name;
+        u32 button;
+    };
+    const Case cases[] = {
+        {"A", KEY_A},
+        {"B", KEY_B},
+        {"X", KEY_X},
+        {"Y", KEY_Y},
+        {"L", KEY_L},
+        {"R", KEY_R},
+        {"START", KEY_START},
+        {"SELECT", KEY_SELECT},
+        {"UP", KEY_DUP},
+        {"DOWN", KEY_DDOWN},
+        {"LEFT", KEY_DLEFT},
+        {"RIGHT", KEY_DRIGHT},
+        {"CUP", KEY_CPAD_UP},
+        {"CDOWN", KEY_CPAD_DOWN},
+        {"CLEFT", KEY_CPAD_LEFT},
+        {"CRIGHT", KEY_CPAD_RIGHT},
+    };
+    for (const auto source : {platform::ButtonSource::on_screen, platform::ButtonSource::gamepad}) {
+        for (const auto& [name, bit] : cases) {
+            PageInput input;
+            input.handle(button(name, true, source));
+            EXPECT_EQ(input.sample().keys, bit) << name;
+            input.handle(button(name, false, source));
+            EXPECT_EQ(input.sample().keys, 0u) << name;
+        }
+    }
+}
+
+TEST(PageInput, ButtonsOfNoNameOrSourceAreIgnored)
 {
     PageInput input;
-    input.handle(key("Backspace", true));
-    input.handle(key("Escape", true));
-    input.handle(key("Backspace", false));
-    EXPECT_EQ(input.sample().keys, KEY_SELECT);
-    input.handle(key("Escape", false));
+    for (const PageEvent event : {PageEvent{Kind::button_down, -1, 0}, PageEvent{Kind::button_down, 16, 0},
+                                  PageEvent{Kind::button_down, 0, 2}, PageEvent{Kind::button_down, 0, -1}}) {
+        input.handle(event);
+    }
+    EXPECT_EQ(input.sample().keys, 0u);
+}
+
+TEST(PageInput, ATapOfAnOnScreenButtonCountsOnceAndReleaseAllLetsGoOfButtons)
+{
+    using platform::ButtonSource;
+    PageInput input;
+    input.handle(button("A", true, ButtonSource::on_screen));
+    input.handle(button("A", false, ButtonSource::on_screen));
+    EXPECT_EQ(input.sample().keys, KEY_A);
+    EXPECT_EQ(input.sample().keys, 0u);
+    input.handle(button("B", true, ButtonSource::on_screen));
+    input.handle(button("RIGHT", true, ButtonSource::gamepad));
+    EXPECT_EQ(input.sample().keys, KEY_B | KEY_DRIGHT);
+    input.handle(PageEvent{Kind::release_all, 0, 0});
     EXPECT_EQ(input.sample().keys, 0u);
 }
 
@@ -116,8 +196,8 @@ TEST(PageInput, ADragOffTheScreenStaysAtTheNearestEdge)
     };
     // clang-format off
     const Case cases[] = {
-        {0, 300, 0, 60},      {500, 300, 319, 60},  {100, 100, 60, 0},  {100, 700, 60, 239},
-        {-50, -50, 0, 0},     {999, 999, 319, 239}, {359, 479, 319, 239},
+        {0, 300, 0, 60},  {500, 300, 319, 60},  {100, 100, 60, 0},    {100, 700, 60, 239},
+        {-50, -50, 0, 0}, {999, 999, 319, 239}, {359, 479, 319, 239},
     };
     // clang-format on
     for (const auto& [x, y, touch_x, touch_y] : cases) {

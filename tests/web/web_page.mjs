@@ -1,5 +1,5 @@
 // The web edition in headless Chromium through playwright-core: the page served from its build
-// folder on the loopback address, and the stylus, keys and canvas as the tests use them.
+// folder on the loopback address, and the stylus, keys, fingers and canvas as the tests use them.
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 
@@ -43,8 +43,9 @@ export async function start_browser(page_folder) {
 
 // A page of the game in a context of its own (its own storage), with what it logs collected.
 export class GamePage {
-  static async open(session, { seed, viewport = { width: 1000, height: 1150 }, has_touch = false, before_load } = {}) {
-    const context = await session.browser.newContext({ viewport, hasTouch: has_touch });
+  static async open(session, { seed, viewport = { width: 1000, height: 1150 }, has_touch = false, device_scale = 1,
+                                before_load } = {}) {
+    const context = await session.browser.newContext({ viewport, hasTouch: has_touch, deviceScaleFactor: device_scale });
     if (before_load) await context.addInitScript(before_load);
     const page = await context.newPage();
     const game = new GamePage(context, page, session.address + (seed === undefined ? '' : `?seed=${seed}`));
@@ -98,7 +99,7 @@ export class GamePage {
 
   // The page point over bottom-screen pixel (x, y), at its centre whatever the scale.
   async page_point(x, y) {
-    const box = await this.page.locator('#screens').boundingBox();
+    const box = await this.page.locator('#view').boundingBox();
     const scale = box.width / handheld.width;
     return {
       x: box.x + (handheld.bottom_left + x + 0.5) * scale,
@@ -133,6 +134,65 @@ export class GamePage {
     await this.press_at(await this.page_point(x0, y));
     await this.slide_to(await this.page_point(x1, y));
     await this.lift();
+  }
+
+  // ---- Fingers on a touch screen (a context opened with has_touch), through Chromium's own
+  // touch events: a touchStart or touchMove lists the fingers down and Chromium presses and moves
+  // the ones that changed; a touchEnd lists the fingers it lifts ----
+  async touch_points() {
+    this.fingers ??= new Map();
+    this.devtools ??= await this.context.newCDPSession(this.page);
+    return [...this.fingers].map(([id, point]) => ({ id, x: point.x, y: point.y }));
+  }
+
+  async finger_down(id, point) {
+    await this.touch_points();
+    this.fingers.set(id, point);
+    await this.devtools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: await this.touch_points() });
+    await this.passes(2);
+  }
+
+  async finger_to(id, point, steps = 4) {
+    const from = this.fingers.get(id);
+    for (let step = 1; step <= steps; ++step) {
+      this.fingers.set(id, { x: from.x + ((point.x - from.x) * step) / steps, y: from.y + ((point.y - from.y) * step) / steps });
+      await this.devtools.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: await this.touch_points() });
+    }
+    await this.passes(3);
+  }
+
+  async finger_up(id) {
+    const lifted = (await this.touch_points()).filter(point => point.id === id);
+    this.fingers.delete(id);
+    await this.devtools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: lifted });
+    await this.passes(3);
+  }
+
+  // The page point at the middle of an on-screen button ("A", "START", the D-pad's "UP" ...).
+  async button_point(name) {
+    const arms = { UP: [0.5, 0.15], DOWN: [0.5, 0.85], LEFT: [0.15, 0.5], RIGHT: [0.85, 0.5] };
+    const arm = arms[name];
+    const box = await this.page.locator(arm ? '#dpad' : `.controls [data-button="${name}"]`).boundingBox();
+    const [across, down] = arm ?? [0.5, 0.5];
+    return { x: box.x + box.width * across, y: box.y + box.height * down };
+  }
+
+  // An on-screen button pressed by a finger of its own and let go, as key() does with a key.
+  async touch_button(name, finger = 1) {
+    await this.finger_down(finger, await this.button_point(name));
+    await this.finger_up(finger);
+  }
+
+  // A finger's drag on the bottom screen, as drag() does with the mouse.
+  async touch_drag(x0, x1, y, finger = 2) {
+    await this.finger_down(finger, await this.page_point(x0, y));
+    await this.finger_to(finger, await this.page_point(x1, y));
+    await this.finger_up(finger);
+  }
+
+  async touch_tap(x, y, finger = 2) {
+    await this.finger_down(finger, await this.page_point(x, y));
+    await this.finger_up(finger);
   }
 
   async key(name) {

@@ -1,37 +1,47 @@
-// The page around the game: it fits the canvas to the window by whole steps, turns the page's
-// keys and pointer into events queued for the web host (platform/web/page_input.hpp reads them),
-// shows the notes under the canvas, keeps the counts the browser tests read
-// (tesseravoltixPage.passes, .saves, .storage), and starts the game only in one tab at a time.
+// The page around the game: it scales the frames to the room the page has, turns the page's keys,
+// pointers, on-screen buttons and gamepads into events queued for the web host
+// (platform/web/page_input.hpp reads them), shows the notes and the page's own buttons (play again,
+// scaling, fullscreen), keeps the page's settings in the browser's storage, keeps the counts the
+// browser tests read (tesseravoltixPage.passes, .saves, .storage, .status), and starts the game
+// only in one tab at a time.
 'use strict';
 
 (function () {
-  const canvas = document.getElementById('screens');
-  const below = document.getElementById('below');
+  const frames = document.getElementById('screens');  // the host puts each frame here
+  const view = document.getElementById('view');       // what the player sees
+  const stage = document.getElementById('stage');
   const noteLine = document.getElementById('note');
+  const playAgainButton = document.getElementById('play-again');
+  const scalingButton = document.getElementById('scaling');
+  const fullscreenButton = document.getElementById('fullscreen');
   const takeOver = document.getElementById('take-over');
-  const handheldWidth = canvas.width;
-  const handheldHeight = canvas.height;
+  const handheldWidth = frames.width;
+  const handheldHeight = frames.height;
 
-  // The kinds of platform::PageEvent, in its order.
-  const KEY_DOWN = 0, KEY_UP = 1, POINTER_DOWN = 2, POINTER_MOVE = 3, POINTER_UP = 4, RELEASE_ALL = 5;
+  // The kinds of platform::PageEvent, in its order, and the sources of its button events.
+  const KEY_DOWN = 0, KEY_UP = 1, POINTER_DOWN = 2, POINTER_MOVE = 3, POINTER_UP = 4, RELEASE_ALL = 5,
+        BUTTON_DOWN = 6, BUTTON_UP = 7;
+  const ON_SCREEN = 0, GAMEPAD = 1;
 
   const page = {
-    canvas,
-    context: canvas.getContext('2d'),
-    events: [],            // three numbers an event: kind, key slot or x, y
-    keySlots: new Map(),   // KeyboardEvent.key (letters in lower case) -> the host's key slot
+    canvas: frames,
+    context: frames.getContext('2d'),
+    events: [],              // three numbers an event: kind, key slot, button or x, y or source
+    keySlots: new Map(),     // KeyboardEvent.key (letters in lower case) -> the host's key slot
+    buttonSlots: new Map(),  // the handheld's button names ("A", "UP", "CLEFT") -> their numbers
     hiddenSinceLastPass: false,
-    persisting: false,     // the SD folder is being written back to the browser's storage
+    persisting: false,       // the SD folder is being written back to the browser's storage
     persistFailed: false,
-    endAfterPersist: null, // the game's status, to report once the write-back is done
-    passes: 0,             // frames shown
+    endAfterPersist: null,   // the game's status, to report once the write-back is done
+    passes: 0,               // frames shown
     timing: { passStart: 0, passMs: 0, firstFrameMs: null },  // the passes' time (performance.now)
-    saves: 0,              // copies of the SD folder into the browser's storage
-    storage: 'starting',   // 'browser' or 'memory' once the game has started
-    status: null,          // the game's exit status once it has returned
-    waiting: false,        // another tab plays the game: this one waits to take over
-    setKeys(names) {
-      this.keySlots = new Map(names.map((name, slot) => [name, slot]));
+    saves: 0,                // copies of the SD folder into the browser's storage
+    storage: 'starting',     // 'browser' or 'memory' once the game has started
+    status: null,            // the game's exit status once it has returned, null while it runs
+    waiting: false,          // another tab plays the game: this one waits to take over
+    setKeys(keys, buttons) {
+      this.keySlots = new Map(keys.map((name, slot) => [name, slot]));
+      this.buttonSlots = new Map(buttons.map((name, slot) => [name, slot]));
     },
     note(text) {
       noteLine.textContent = text;
@@ -40,7 +50,9 @@
     },
     ended(status) {
       this.status = status;
-      this.note('The game has ended. Reload the page to play again.');
+      playAgainButton.hidden = false;
+      this.note('The game has ended.');
+      playAgainButton.focus();
     },
   };
   window.tesseravoltixPage = page;
@@ -49,19 +61,99 @@
     page.events.push(kind, first, second);
   }
 
-  // The biggest whole number of device pixels per canvas pixel that fits beside the text below.
+  function queueButton(name, down, source) {
+    const slot = page.buttonSlots.get(name);
+    if (slot !== undefined) queue(down ? BUTTON_DOWN : BUTTON_UP, slot, source);
+  }
+
+  // ---- Settings, kept in the browser's storage where it has one ----
+  const settingsKey = 'tesseravoltix.settings';
+  const scalingModes = {
+    sharp: 'Scaling: sharp fill',   // whole steps of nearest pixels, then linear to the room
+    whole: 'Scaling: whole steps',  // whole steps only, black bars around
+    smooth: 'Scaling: smooth',      // linear all the way
+  };
+  const settings = { scaling: 'sharp' };
+
+  function readSettings() {
+    try {
+      const kept = JSON.parse(localStorage.getItem(settingsKey) ?? '{}');
+      if (kept && Object.hasOwn(scalingModes, kept.scaling)) settings.scaling = kept.scaling;
+    } catch (error) {
+      console.warn('TESSERAVOLTIX: the page\'s settings cannot be read:', error);
+    }
+  }
+
+  function keepSettings() {
+    try {
+      localStorage.setItem(settingsKey, JSON.stringify(settings));
+    } catch (error) {
+      console.warn('TESSERAVOLTIX: the page\'s settings cannot be kept:', error);
+    }
+  }
+
+  // ---- Scaling: the view canvas has the device's pixels of the room it is shown in ----
+  const prescaled = document.createElement('canvas');
+  const viewContext = view.getContext('2d');
+  let drawnPasses = -1;
+  let wholeSteps = 1;  // the nearest-pixel factor drawn before the linear step (0: none)
+
+  // How many device pixels each handheld pixel gets, and the whole factor drawn first.
+  function scalingFor(room) {
+    const fill = Math.min(room.width / handheldWidth, room.height / handheldHeight);
+    if (settings.scaling === 'smooth') return { size: fill, whole: 0 };
+    if (settings.scaling === 'whole' && fill >= 1) return { size: Math.floor(fill), whole: Math.floor(fill) };
+    // Sharp fill: up by the whole factor just above, then down to the room; below 1x, down only.
+    return { size: fill, whole: Math.max(1, Math.ceil(fill - 1e-9)) };
+  }
+
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const room = {
-      width: document.documentElement.clientWidth * ratio,
-      height: (window.innerHeight - below.offsetHeight - 16) * ratio,
-    };
-    const scale = Math.max(1, Math.floor(Math.min(room.width / handheldWidth, room.height / handheldHeight)));
-    canvas.style.width = (handheldWidth * scale) / ratio + 'px';
-    canvas.style.height = (handheldHeight * scale) / ratio + 'px';
+    const room = { width: stage.clientWidth * ratio, height: stage.clientHeight * ratio };
+    const { size, whole } = scalingFor(room);
+    const width = Math.max(1, Math.floor(handheldWidth * size));
+    const height = Math.max(1, Math.floor(handheldHeight * size));
+    if (view.width !== width || view.height !== height) {
+      view.width = width;
+      view.height = height;
+    }
+    view.style.width = width / ratio + 'px';
+    view.style.height = height / ratio + 'px';
+    wholeSteps = whole;
+    scalingButton.textContent = scalingModes[settings.scaling];
+    drawView();
   }
-  window.addEventListener('resize', fit);
-  fit();
+
+  function drawView() {
+    drawnPasses = page.passes;
+    let source = frames;
+    if (wholeSteps > 0) {
+      const width = handheldWidth * wholeSteps;
+      const height = handheldHeight * wholeSteps;
+      if (wholeSteps > 1 && (width !== view.width || height !== view.height)) {
+        if (prescaled.width !== width || prescaled.height !== height) {
+          prescaled.width = width;
+          prescaled.height = height;
+        }
+        const context = prescaled.getContext('2d');
+        context.imageSmoothingEnabled = false;
+        context.drawImage(frames, 0, 0, width, height);
+        source = prescaled;
+      }
+    }
+    const exact = source.width === view.width && source.height === view.height;
+    const whole = wholeSteps > 0 && view.width % handheldWidth === 0 && view.height % handheldHeight === 0;
+    viewContext.imageSmoothingEnabled = !(exact || whole);
+    viewContext.imageSmoothingQuality = 'low';  // bilinear
+    viewContext.drawImage(source, 0, 0, view.width, view.height);
+  }
+
+  scalingButton.addEventListener('click', () => {
+    const modes = Object.keys(scalingModes);
+    settings.scaling = modes[(modes.indexOf(settings.scaling) + 1) % modes.length];
+    keepSettings();
+    fit();
+  });
 
   // ---- Keys ----
   function keyName(event) {
@@ -70,6 +162,7 @@
 
   window.addEventListener('keydown', event => {
     if (event.ctrlKey || event.metaKey || event.altKey) return;  // the browser's own shortcuts
+    if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) return;
     const slot = page.keySlots.get(keyName(event));
     if (slot === undefined) return;
     event.preventDefault();
@@ -83,27 +176,28 @@
     queue(KEY_UP, slot, 0);
   });
 
-  // ---- The stylus: one pointer at a time, followed outside the canvas while it is down ----
+  // ---- The stylus: one pointer at a time (any finger, so another may hold a button), followed
+  // outside the canvas while it is down ----
   let stylusPointer = null;
 
   function canvasPoint(event) {
-    const box = canvas.getBoundingClientRect();
+    const box = view.getBoundingClientRect();
     return [
       Math.floor(((event.clientX - box.left) * handheldWidth) / box.width),
       Math.floor(((event.clientY - box.top) * handheldHeight) / box.height),
     ];
   }
 
-  canvas.addEventListener('pointerdown', event => {
-    if (stylusPointer !== null || !event.isPrimary) return;
+  view.addEventListener('pointerdown', event => {
+    if (stylusPointer !== null) return;
     if (event.pointerType === 'mouse' && event.button !== 0) return;
     event.preventDefault();
     stylusPointer = event.pointerId;
-    canvas.setPointerCapture(event.pointerId);
+    view.setPointerCapture(event.pointerId);
     queue(POINTER_DOWN, ...canvasPoint(event));
   });
 
-  canvas.addEventListener('pointermove', event => {
+  view.addEventListener('pointermove', event => {
     if (event.pointerId !== stylusPointer) return;
     queue(POINTER_MOVE, ...canvasPoint(event));
   });
@@ -113,19 +207,168 @@
     stylusPointer = null;
     queue(POINTER_UP, 0, 0);
   }
-  for (const name of ['pointerup', 'pointercancel', 'lostpointercapture']) canvas.addEventListener(name, lift);
+  for (const name of ['pointerup', 'pointercancel', 'lostpointercapture']) view.addEventListener(name, lift);
   window.addEventListener('pointerup', lift);
-  canvas.addEventListener('contextmenu', event => event.preventDefault());
+  view.addEventListener('contextmenu', event => event.preventDefault());
+
+  // ---- On-screen buttons on touch screens: each finger holds the button under it, and sliding
+  // onto another button (or another arm of the D-pad) moves the hold there ----
+  const fingerButtons = new Map();  // pointerId -> the button name it holds (or null)
+  const buttonHolders = new Map();  // button name -> how many fingers hold it
+  const controls = document.querySelectorAll('.controls');
+  const dpad = document.getElementById('dpad');
+
+  function dpadDirection(x, y) {
+    const box = dpad.getBoundingClientRect();
+    const dx = x - (box.left + box.width / 2);
+    const dy = y - (box.top + box.height / 2);
+    if (Math.max(Math.abs(dx), Math.abs(dy)) < box.width * 0.1) return null;  // the centre: nothing
+    if (Math.abs(dx) > Math.abs(dy)) return dx < 0 ? 'LEFT' : 'RIGHT';
+    return dy < 0 ? 'UP' : 'DOWN';
+  }
+
+  function buttonAt(x, y) {
+    const element = document.elementFromPoint(x, y);
+    if (!element) return null;
+    if (element.closest('#dpad')) return dpadDirection(x, y);
+    const button = element.closest('.controls [data-button]');
+    return button ? button.dataset.button : null;
+  }
+
+  function showHeld(name, held) {
+    if (['UP', 'DOWN', 'LEFT', 'RIGHT'].includes(name)) {
+      if (held) dpad.dataset.held = name;
+      else if (dpad.dataset.held === name) delete dpad.dataset.held;
+      return;
+    }
+    document.querySelector(`.controls [data-button="${name}"]`)?.classList.toggle('held', held);
+  }
+
+  function holdButton(name, change) {
+    if (name === null) return;
+    const before = buttonHolders.get(name) ?? 0;
+    const after = Math.max(0, before + change);
+    buttonHolders.set(name, after);
+    if ((before === 0) === (after === 0)) return;
+    queueButton(name, after > 0, ON_SCREEN);
+    showHeld(name, after > 0);
+  }
+
+  function moveFinger(event) {
+    if (!fingerButtons.has(event.pointerId)) return;
+    const name = buttonAt(event.clientX, event.clientY);
+    const before = fingerButtons.get(event.pointerId);
+    if (name === before) return;
+    fingerButtons.set(event.pointerId, name);
+    holdButton(name, +1);
+    holdButton(before, -1);
+  }
+
+  function liftFinger(event) {
+    if (!fingerButtons.has(event.pointerId)) return;
+    holdButton(fingerButtons.get(event.pointerId), -1);
+    fingerButtons.delete(event.pointerId);
+  }
+
+  function releaseFingers() {
+    fingerButtons.clear();
+    for (const name of buttonHolders.keys()) showHeld(name, false);
+    buttonHolders.clear();
+  }
+
+  for (const area of controls) {
+    area.addEventListener('pointerdown', event => {
+      event.preventDefault();
+      area.setPointerCapture(event.pointerId);
+      fingerButtons.set(event.pointerId, null);
+      moveFinger(event);
+    });
+    area.addEventListener('pointermove', moveFinger);
+    for (const name of ['pointerup', 'pointercancel', 'lostpointercapture']) area.addEventListener(name, liftFinger);
+    area.addEventListener('contextmenu', event => event.preventDefault());
+  }
+
+  const coarsePointer = window.matchMedia('(pointer: coarse)');
+  function showControls() {
+    document.body.classList.toggle('touch', coarsePointer.matches);
+    for (const area of controls) area.hidden = !coarsePointer.matches;
+    fit();
+  }
+  coarsePointer.addEventListener('change', showControls);
+
+  // ---- Gamepads (the standard mapping), by position as the handheld's buttons sit: south B,
+  // east A, west Y, north X, shoulders and triggers L and R, back SELECT, start START, the d-pad,
+  // the left stick as the Circle Pad ----
+  const padButtons = ['B', 'A', 'Y', 'X', 'L', 'R', 'L', 'R', 'SELECT', 'START', null, null, 'UP', 'DOWN', 'LEFT', 'RIGHT'];
+  const stickDeadZone = 8000 / 32767;  // as the window's
+  let padHeld = new Set();
+
+  function padsHeld() {
+    const held = new Set();
+    for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
+      if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+      pad.buttons.forEach((button, index) => {
+        if (padButtons[index] && button.pressed) held.add(padButtons[index]);
+      });
+      const [x = 0, y = 0] = pad.axes;
+      if (x < -stickDeadZone) held.add('CLEFT');
+      if (x > stickDeadZone) held.add('CRIGHT');
+      if (y < -stickDeadZone) held.add('CUP');
+      if (y > stickDeadZone) held.add('CDOWN');
+    }
+    return held;
+  }
+
+  function readPads() {
+    const held = document.hidden ? new Set() : padsHeld();
+    for (const name of held) if (!padHeld.has(name)) queueButton(name, true, GAMEPAD);
+    for (const name of padHeld) if (!held.has(name)) queueButton(name, false, GAMEPAD);
+    padHeld = held;
+  }
+
+  // Each animation frame: the pads are read and a new frame is shown in the view.
+  function everyFrame() {
+    readPads();
+    if (page.passes !== drawnPasses) drawView();
+    requestAnimationFrame(everyFrame);
+  }
+  requestAnimationFrame(everyFrame);
 
   // ---- Losing the page lets go of everything ----
   function releaseAll() {
     stylusPointer = null;
+    releaseFingers();
+    padHeld = new Set();
     queue(RELEASE_ALL, 0, 0);
   }
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) releaseAll();
   });
+
+  // ---- The page's own buttons ----
+  playAgainButton.addEventListener('click', () => {
+    playAgainButton.hidden = true;
+    page.status = null;
+    page.note('');
+    view.focus?.();
+    Module._tesseravoltix_play_again(page.storage === 'browser' ? 1 : 0);
+  });
+
+  // Fullscreen shows the whole page (the on-screen buttons too); Escape leaves it, as browsers do.
+  fullscreenButton.hidden = !document.fullscreenEnabled;
+  fullscreenButton.addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen().catch(error => page.note('Fullscreen is refused: ' + error.message));
+  });
+  document.addEventListener('fullscreenchange', () => {
+    fullscreenButton.textContent = document.fullscreenElement ? 'Leave fullscreen' : 'Fullscreen';
+    fullscreenButton.blur();
+  });
+
+  window.addEventListener('resize', fit);
+  readSettings();
+  showControls();
 
   // ---- The game's module ----
   window.Module = {
@@ -161,6 +404,13 @@
         startGame();
       }, { once: true });
       return heldUntilThePageGoes;
+    });
+  }
+
+  // ---- Offline: the service worker keeps the page's files after the first visit ----
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service-worker.js').catch(error => {
+      console.warn('TESSERAVOLTIX: the page cannot be kept for playing offline:', error);
     });
   }
 

@@ -1,0 +1,25 @@
+# cmake -DTEMPLATE=service-worker.js -DPAGE=FOLDER "-DFILES=a;b;c" -P stamp_service_worker.cmake
+# Writes FOLDER/service-worker.js from the template: @CACHED_FILES@ becomes the list of FILES and
+# @BUILD@ a digest of their contents and the template's, so that any change to a cached file or to
+# the worker names a new cache.
+foreach(variable TEMPLATE PAGE FILES)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "stamp_service_worker.cmake: -D${variable}=... is missing")
+  endif()
+endforeach()
+set(digests "")
+set(names "")
+foreach(name ${FILES})
+  if(NOT EXISTS ${PAGE}/${name})
+    message(FATAL_ERROR "stamp_service_worker.cmake: ${PAGE}/${name} is missing")
+  endif()
+  file(SHA256 ${PAGE}/${name} digest)
+  string(APPEND digests "${name} ${digest}\n")
+  string(APPEND names "  '${name}',\n")
+endforeach()
+file(SHA256 ${TEMPLATE} digest)
+string(APPEND digests "service-worker.js ${digest}\n")
+string(SHA256 BUILD "${digests}")
+string(SUBSTRING ${BUILD} 0 16 BUILD)
+set(CACHED_FILES "${names}")
+configure_file(${TEMPLATE} ${PAGE}/service-worker.js @ONLY)
