@@ -34,15 +34,6 @@ FileText failed_with_errno(int error)
     return failed(missing ? ReadFailure::missing : ReadFailure::unreadable, std::strerror(error));
 }
 
-const char* kind_of(mode_t mode)
-{
-    if (S_ISDIR(mode)) return "is a folder";
-    if (S_ISFIFO(mode)) return "is a FIFO";
-    if (S_ISSOCK(mode)) return "is a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
-    return "is a special file";
-}
-
 std::string size_words(std::size_t bytes)
 {
     if (bytes % mebibyte == 0) return std::to_string(bytes / mebibyte) + " MiB";
@@ -74,15 +65,39 @@ FileText read_all(int fd, std::size_t max_bytes, std::size_t size_hint)
 
 }  // namespace
 
+const char* kind_of(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "is a folder";
+    if (S_ISFIFO(mode)) return "is a FIFO";
+    if (S_ISSOCK(mode)) return "is a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
+    return "is a special file";
+}
+
+int open_regular_file(const std::filesystem::path& file, int flags, struct stat& info)
+{
+    info = {};
+    const int fd = ::open(file.c_str(), flags | O_NONBLOCK, 0666);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 FileText read_regular_file(const std::filesystem::path& file, std::size_t max_bytes)
 {
-    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
-    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return failed_with_errno(errno);
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return failed_with_errno(errno);
-    if (!S_ISREG(info.st_mode)) {
-        return failed(ReadFailure::not_regular, std::string(kind_of(info.st_mode)) + ", not a regular file");
+    const Descriptor fd(open_regular_file(file, O_RDONLY | O_NOCTTY | O_CLOEXEC, info));
+    if (fd.get() < 0) {
+        if (info.st_mode != 0) {
+            return failed(ReadFailure::not_regular, std::string(kind_of(info.st_mode)) + ", not a regular file");
+        }
+        return failed_with_errno(errno);
     }
     const auto size = static_cast<std::size_t>(info.st_size);
     if (size > max_bytes) return too_large(max_bytes);

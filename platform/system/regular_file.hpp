@@ -2,6 +2,8 @@
 // only when it is a regular file, never past a size fit for it.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -25,6 +27,15 @@ struct FileText {
 };
 
 inline constexpr std::size_t mebibyte = 1024 * 1024;
+
+// Opens `file` with `flags` (plus O_NONBLOCK while opening, so a FIFO is never waited on) and
+// returns the descriptor, in blocking mode, when it is a regular file; `info` then holds its status.
+// Otherwise -1 with errno: the open's own, or EISDIR for a folder and ENODEV for any other kind
+// (`info` holds the kind).
+int open_regular_file(const std::filesystem::path& file, int flags, struct stat& info);
+
+// What a kind of file other than a regular one is, for a message: "is a FIFO".
+const char* kind_of(mode_t mode);
 
 // The whole file, when it is a regular file of at most `max_bytes`. A FIFO, a device or a folder
 // is never read (so never waited on), and a file that grows while it is read stops at the cap.

@@ -1,6 +1,7 @@
 // The SD folder's files opened without blocking, checked to be regular files, and synced on close.
 #include "system/sdmc_files.hpp"
 
+#include "system/regular_file.hpp"
 #include "system/sdmc.hpp"
 
 #include <fcntl.h>
@@ -68,18 +69,11 @@ FILE* open_card_file(const std::filesystem::path& path, const char* mode, Follow
     if (!parsed) return fail(EINVAL);
     if (writes(parsed->flags) && read_only_file(path)) return fail(EACCES);
 
-    int flags = parsed->flags | O_NONBLOCK | O_CLOEXEC;
+    int flags = parsed->flags | O_CLOEXEC;
     if (follow == FollowLink::no) flags |= O_NOFOLLOW;
-    const int fd = open(path.c_str(), flags, 0666);
-    if (fd < 0) return nullptr;
-
     struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const int error = S_ISDIR(status.st_mode) ? EISDIR : ENODEV;
-        close(fd);
-        return fail(error);
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int fd = open_regular_file(path, flags, status);
+    if (fd < 0) return nullptr;
     FILE* stream = fdopen(fd, parsed->stdio_mode.c_str());
     if (stream == nullptr) close(fd);
     return stream;
