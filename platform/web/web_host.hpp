@@ -9,7 +9,6 @@
 #include <string>
 
 #include "system/host.hpp"
-#include "web/folder_watch.hpp"
 #include "web/page_frame.hpp"
 #include "web/page_input.hpp"
 #include "web/pass_pacer.hpp"
@@ -46,7 +45,6 @@ private:
     bool storage_busy();
 
     WebSettings settings_;
-    FolderWatch sd_watch_;
     PassPacer pacer_;
     PageInput input_;
     PageFrame frame_;
