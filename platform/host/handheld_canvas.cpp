@@ -13,13 +13,21 @@ bool same_fill(const DrawnArea& a, const DrawnArea& b)
     return a.fill_known() && b.fill_known() && a.fill() == b.fill() && a.same_size(b);
 }
 
-// Without an early exit, so that the compiler compares whole vectors at a time (the browser's C
-// library compares memory byte by byte).
-bool same_pixels(const std::uint32_t* a, const std::uint32_t* b, int length)
+// How many of the first pixels of a and b are the same, give or take: counted in blocks of 16,
+// each compared without an early exit so that the compiler compares whole vectors at a time
+// (the browser's C library compares memory byte by byte). `length` when all are.
+int same_prefix(const std::uint32_t* a, const std::uint32_t* b, int length)
 {
-    std::uint32_t differing = 0;
-    for (int i = 0; i < length; ++i) differing |= a[i] ^ b[i];
-    return differing == 0;
+    constexpr int block = 16;
+    int done = 0;
+    for (; done + block <= length; done += block) {
+        std::uint32_t differing = 0;
+        for (int i = 0; i < block; ++i) differing |= a[done + i] ^ b[done + i];
+        if (differing != 0) return done;
+    }
+    for (int i = done; i < length; ++i)
+        if (a[i] != b[i]) return done;
+    return length;
 }
 
 bool all_of_colour(const std::uint32_t* pixels, int length, std::uint32_t colour)
@@ -105,7 +113,13 @@ void HandheldCanvas::put_run(const std::uint32_t* from, int length, int x, int y
 {
     std::uint32_t* to = &canvas_.at(x, y);
     if (changes != nullptr) {
-        if (same_pixels(from, to, length)) return;
+        // What comes before the first difference is there already.
+        const int same = same_prefix(from, to, length);
+        if (same == length) return;
+        from += same;
+        to += same;
+        x += same;
+        length -= same;
         changes->add(x, y, x + length);
     }
     std::copy_n(from, length, to);

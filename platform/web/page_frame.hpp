@@ -16,13 +16,13 @@ public:
     // Composes the screens and converts what differs from the frame shown before; the block that
     // changed, or none when the frame is the same.
     std::optional<CanvasArea> compose(const Canvas& top, const Canvas& bottom);
-    const std::uint8_t* bytes() const { return bytes_.data(); }
+    const std::uint8_t* bytes() const { return reinterpret_cast<const std::uint8_t*>(words_.data()); }
     static constexpr int width = handheld_width;
     static constexpr int height = handheld_height;
 
 private:
     HandheldCanvas canvas_;
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint32_t> words_;  // each one the bytes R, G, B, A of a pixel, in memory order
 };
 
 }  // namespace platform
