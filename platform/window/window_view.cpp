@@ -10,6 +10,7 @@
 #include "host/no_display_error.hpp"
 #include "render/screens.hpp"
 #include "window/pointer_sprite.hpp"
+#include "window/window_renderer.hpp"
 
 namespace platform {
 namespace {
@@ -58,16 +59,30 @@ WindowView::WindowView(const LayoutChoice& layout, std::optional<int> wanted_sca
     window_.reset(SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width * scale,
                                    size.height * scale, flags));
     if (!window_) throw NoDisplayError(sdl_error("cannot open a window"));
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    renderer_.reset(make_window_renderer(window_.get()));
     if (!renderer_) throw HostError(sdl_error("cannot draw into the window"));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: crisp pixels at any scale
+    make_textures();
+}
+
+void WindowView::make_textures()
+{
     picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
                                      handheld_width, handheld_height));
     overlay_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
                                      overlay_width, overlay_height));
     if (!picture_ || !overlay_) throw HostError(sdl_error("cannot make the screen textures"));
     SDL_SetTextureBlendMode(overlay_.get(), SDL_BLENDMODE_BLEND);
+}
+
+void WindowView::renew_textures()
+{
+    notice_.reset();
+    notice_shown_ = false;
+    overlay_shown_ = false;
+    sharp_.forget();
+    make_textures();
+    shown_.forget();
 }
 
 WindowView::~WindowView()
