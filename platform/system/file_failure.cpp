@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "system/sdmc.hpp"
+#include "system/sdmc_files.hpp"
 
 namespace platform {
 namespace {
@@ -17,13 +18,6 @@ namespace {
 FileFailureListener* current_listener = nullptr;
 
 bool read_only_mode(std::string_view mode) { return mode.starts_with('r') && mode.find('+') == std::string_view::npos; }
-
-// An existing regular file that no one may write: the card's read-only attribute.
-bool read_only_file(const std::filesystem::path& file)
-{
-    struct stat status {};
-    return stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0;
-}
 
 bool folder_missing(const std::filesystem::path& folder)
 {
