@@ -24,9 +24,9 @@ struct FileFailure {
 // mode (null for other calls); an open without a mode is a real failure.
 bool expected_failure(FileCall call, const char* mode, int error);
 
-// The short reason for `error` on `file` (the host file, where the call had one): read-only
-// folders and files, a missing folder, a folder in the file's place, a full disk; otherwise
-// strerror's text.
+// The short reason for `error` on `file` (where the game's name for it lies in the SD folder, when
+// the call had one): read-only folders and files, a missing folder, a folder in the file's place, a
+// full disk; otherwise strerror's text.
 std::string failure_reason(int error, const std::optional<std::filesystem::path>& file);
 
 // Receives every failure that is not expected, while it lives (one listener at a time; a newer one

@@ -152,7 +152,6 @@ void clear_file_faults() { set_file_faults({}); }
 
 }  // namespace platform
 
-using platform::faults;
 using platform::FileCall;
 
 namespace platform {
