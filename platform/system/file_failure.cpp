@@ -80,14 +80,14 @@ std::string failure_reason(int error, const std::optional<std::filesystem::path>
 }
 
 FileFailureListener::FileFailureListener(std::function<void(const FileFailure&)> listener)
-    : listener_(std::move(listener)), previous_(current_listener)
+    : listener_(std::move(listener))
 {
     current_listener = this;
 }
 
 FileFailureListener::~FileFailureListener()
 {
-    if (current_listener == this) current_listener = previous_;
+    if (current_listener == this) current_listener = nullptr;
 }
 
 void file_call_failed(FileCall call, const char* mode, const char* game_path, int error)

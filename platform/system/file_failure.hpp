@@ -29,8 +29,9 @@ bool expected_failure(FileCall call, const char* mode, int error);
 // full disk; otherwise strerror's text.
 std::string failure_reason(int error, const std::optional<std::filesystem::path>& file);
 
-// Receives every failure that is not expected, while it lives (one listener at a time; a newer one
-// replaces it until it ends). Called inside the game's file call, so it should only take note.
+// Receives every failure that is not expected, while it lives. One listener at a time: a newer one
+// takes over, and after it ends no one listens. Called inside the game's file call, so it should
+// only take note.
 class FileFailureListener {
 public:
     explicit FileFailureListener(std::function<void(const FileFailure&)> listener);
@@ -42,7 +43,6 @@ private:
     friend void file_call_failed(FileCall call, const char* mode, const char* game_path, int error);
 
     std::function<void(const FileFailure&)> listener_;
-    FileFailureListener* previous_;
 };
 
 // Called by the SD folder's calls after one failed with `error` (errno is kept): tells the listener
