@@ -16,7 +16,9 @@
 #include "host/host_error.hpp"
 #include "host/no_display_error.hpp"
 #include "host/run_plan.hpp"
+#include "host/save_notices.hpp"
 #include "image/png_file.hpp"
+#include "system/file_failure.hpp"
 #include "system/host.hpp"
 #include "window/frame_pacer.hpp"
 #include "window/gamepads.hpp"
@@ -75,7 +77,8 @@ public:
     bool paused() const { return paused_by_key_ || paused_by_focus_; }
     // The F1 help is shown: modal, it takes every key, pad button and the stylus; F1 or Escape closes it.
     bool help_shown() const { return help_shown_; }
-    // The notice shown over the game now, if any ("screenshot saved: PATH").
+    // The notice shown over the game now, if any ("screenshot saved: PATH", "progress cannot be
+    // saved: REASON").
     std::optional<std::string_view> notice() const { return notices_.current(SDL_GetTicks64()); }
     const WindowView& view() const { return view_; }
     // The window itself, for tests that send it events or look at its size.
@@ -106,6 +109,8 @@ private:
     // Shows `text` over the game for a moment (it goes to the messages too, where the caller says).
     void notify(std::string text);
     void refresh_notice();
+    // A file call of the game failed (inside the game's call: the notice is drawn at the next pass).
+    void note_file_failure(const FileFailure& failure);
     bool stopped() const { return minimised_ || paused(); }
 
     std::ostream& messages_;
@@ -126,6 +131,8 @@ private:
     RgbaImage png_scratch_;  // for screenshots
     Notices notices_;
     std::optional<std::string> notice_shown_;
+    SaveNotices save_notices_;
+    FileFailureListener file_failures_;  // after what it fills, so that it goes first
     bool pause_on_focus_loss_ = false;
     bool closed_ = false;
     bool minimised_ = false;
