@@ -91,13 +91,16 @@ bool read_window_option(ArgumentReader& reader, const Argument& option, Options&
     };
     if (name == "--layout") {
         options.layout.kind = layout_value(name, reader.value_of(option));
+        options.given.layout = true;
     } else if (name == "--swap") {
         flag(options.layout.swapped);
+        options.given.swap = true;
     } else if (name == "--smooth-scale") {
-        reject_value(option);
+        flag(options.given.scale_mode);
         options.layout.scale = ScaleMode::smooth;
     } else if (name == "--fullscreen") {
         flag(options.fullscreen);
+        options.given.fullscreen = true;
     } else if (name == "--pause-on-focus-loss") {
         flag(options.pause_on_focus_loss);
     } else if (name == "--config-dir") {

@@ -18,6 +18,8 @@ WindowSettings window_settings(const WindowRun& run)
     WindowSettings settings{options.scale, options.fps, options.frames, run.script_frames};
     settings.layout = options.layout;
     settings.fullscreen = options.fullscreen;
+    settings.keep_settings = true;
+    settings.given = options.given;
     settings.pause_on_focus_loss = options.pause_on_focus_loss;
     settings.config_folder = options.config_dir ? options.config_dir : default_config_folder(folders);
     settings.screenshot_folder = default_screenshot_folder(folders);
