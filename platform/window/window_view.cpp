@@ -52,11 +52,6 @@ WindowView::WindowView(const KeptSettings& start, std::optional<int> wanted_scal
     window_.reset(
         SDL_CreateWindow(window_title, start_rect_.x, start_rect_.y, start_rect_.width, start_rect_.height, flags));
     if (!window_) throw NoDisplayError(sdl_error("cannot open a window"));
-    if (!start.fullscreen) {
-        start_borders_ = settled_borders(window_.get());
-        start_rect_ = start_rect(start, wanted_scale, displays, start_borders_);
-        set_window_rect(window_.get(), start_rect_);
-    }
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) throw HostError(sdl_error("cannot draw into the window"));
@@ -67,6 +62,13 @@ WindowView::WindowView(const KeptSettings& start, std::optional<int> wanted_scal
                                      overlay_width, overlay_height));
     if (!picture_ || !overlay_) throw HostError(sdl_error("cannot make the screen textures"));
     SDL_SetTextureBlendMode(overlay_.get(), SDL_BLENDMODE_BLEND);
+    // After the renderer, which may have made the window anew for its driver: the window
+    // manager's borders are those of the window that stays.
+    if (!start.fullscreen) {
+        start_borders_ = settled_borders(window_.get());
+        start_rect_ = start_rect(start, wanted_scale, displays, start_borders_);
+        set_window_rect(window_.get(), start_rect_);
+    }
 }
 
 WindowView::~WindowView()
