@@ -229,8 +229,10 @@ Options (write --opt VALUE or --opt=VALUE):
                       fill, smooth (default: sharp fill, whole steps up then smoothly down)
   --fullscreen        start in desktop fullscreen; F11 or Alt+Enter (default: off)
   --pause-on-focus-loss  pause while another window has the focus (default: off)
-  --config-dir DIR    the folder of keys.ini and gamecontrollerdb.txt
+  --config-dir DIR    the folder of keys.ini, settings.ini and gamecontrollerdb.txt
                       (default: $XDG_CONFIG_HOME/tesseravoltix, or ~/.config/tesseravoltix)
+                      settings.ini keeps the layout, swap, scaling, fullscreen and the
+                      window's size and place; the options above win over it for a run
   --record FILE       write the session in the window as an input script with its seed;
                       --input FILE plays it again, in the window or --headless (default: none)
 

@@ -41,7 +41,7 @@ struct Options {
     GivenWindowOptions given;                          // which of them, and --fullscreen, were given
     bool fullscreen = false;                           // start in desktop fullscreen
     bool pause_on_focus_loss = false;                  // pause while another window has the focus
-    std::optional<std::filesystem::path> config_dir;   // keys.ini, gamecontrollerdb.txt (default: XDG)
+    std::optional<std::filesystem::path> config_dir;   // keys.ini, settings.ini, gamecontrollerdb.txt (default: XDG)
     std::optional<std::filesystem::path> record;       // write the session as an input script
     std::optional<std::filesystem::path> window_dump;  // for tests: every window frame as a PNG
 };

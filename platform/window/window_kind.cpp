@@ -35,7 +35,8 @@ std::unique_ptr<Host> open_window(const WindowRun& run) { return std::make_uniqu
 
 std::string window_help()
 {
-    return "Window keys (keys.ini in the config folder changes the keyboard's):\n" +
+    return "Window keys (keys.ini in the config folder changes the keyboard's; settings.ini there keeps\n"
+           "the layout, swap, scaling, fullscreen and the window's size and place from one run to the next):\n" +
            key_guide_text(default_key_config()) +
            "\nScreenshots (F12): $XDG_PICTURES_DIR/tesseravoltix, or $XDG_DATA_HOME/tesseravoltix/screenshots.\n";
 }
