@@ -2,13 +2,10 @@
 // fail without losing the old file.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <sstream>
 
+#include "hostile_files.hpp"
 #include "scratch_folder.hpp"
 #include "window/settings_file.hpp"
 
@@ -119,27 +116,7 @@ TEST(SettingsFile, BadLinesAreReportedWithTheFileAndLine)
 // game never writes over what it could not read.
 TEST(SettingsFile, OnlyARegularFileIsReadAndNothingUnreadIsWrittenOver)
 {
-    struct Case {
-        const char* what;
-        std::function<void(const std::filesystem::path& file)> make;
-        const char* message;
-    };
-    const std::vector<Case> cases{
-        {"a FIFO", [](const auto& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, "is a FIFO, not a regular file"},
-        {"a link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
-         "is a device, not a regular file"},
-        {"a link loop", [](const auto& file) { std::filesystem::create_symlink(file, file); },
-         "Too many levels of symbolic links"},
-        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); },
-         "is a folder, not a regular file"},
-        {"100 KiB",
-         [](const auto& file) {
-             std::ofstream{file};
-             std::filesystem::resize_file(file, 100 << 10);
-         },
-         "is larger than 65536 bytes"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : hostile_files(100 << 10, "65536 bytes")) {
         SCOPED_TRACE(c.what);
         ScratchFolder scratch;
         const auto file = scratch / "settings.ini";

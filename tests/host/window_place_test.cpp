@@ -2,6 +2,7 @@
 // window manager's borders; and the command line and the player's changes over settings.ini.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "window/settings_merge.hpp"
