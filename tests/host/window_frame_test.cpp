@@ -28,34 +28,29 @@ using platform::WindowHost;
 
 constexpr const char* window_manager = "/usr/bin/openbox";
 
-// Whether a window shown now gets borders: the window manager is up.
-bool window_manager_answers()
-{
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 100, 100, SDL_WINDOW_SHOWN);
-    const bool framed = window && platform::settled_borders(window) != platform::WindowBorders{};
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-    return framed;
-}
-
 class WindowManagerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         if (!display_.start("1280x975x24") || access(window_manager, X_OK) != 0) return;
+        // A window shown while the window manager is still starting may never be mapped (SDL
+        // then waits for ever), so nothing is shown before it says it runs.
+        ready_folder_ = std::make_unique<ScratchFolder>();
+        const auto running = ready_folder_->path() / "running";
         manager_ = std::make_unique<testing_support::ChildProcess>(
-            std::vector<std::string>{window_manager}, std::vector<std::string>{"DISPLAY=" + display_.name()});
+            std::vector<std::string>{window_manager, "--startup", "touch " + running.string()},
+            std::vector<std::string>{"DISPLAY=" + display_.name()});
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!window_manager_answers() && std::chrono::steady_clock::now() < give_up) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!std::filesystem::exists(running) && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        ready_ = window_manager_answers();
+        ready_ = std::filesystem::exists(running);
     }
     static void TearDownTestSuite()
     {
         manager_.reset();
         display_.stop();
+        ready_folder_.reset();
     }
     void SetUp() override
     {
@@ -69,6 +64,7 @@ protected:
 
 private:
     static inline VirtualDisplay display_;
+    static inline std::unique_ptr<ScratchFolder> ready_folder_;
     static inline std::unique_ptr<testing_support::ChildProcess> manager_;
     static inline bool ready_ = false;
 };
