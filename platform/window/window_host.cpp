@@ -67,7 +67,9 @@ WindowHost::WindowHost(const WindowSettings& settings)
       keys_(keys_for(settings, messages_, key_problems_)), input_(keys_), pads_(settings.config_folder, messages_),
       overlay_(settings.overlay_font, keys_, settings.config_folder),
       plan_(settings.frame_limit, settings.script_frames), pacer_(SDL_GetPerformanceFrequency(), settings.fps),
-      screenshot_folder_(settings.screenshot_folder), pause_on_focus_loss_(settings.pause_on_focus_loss)
+      screenshot_folder_(settings.screenshot_folder),
+      file_failures_([this](const FileFailure& failure) { note_file_failure(failure); }),
+      pause_on_focus_loss_(settings.pause_on_focus_loss)
 {
     if (settings.dump_folder) dump_.emplace(*settings.dump_folder);
     if (settings.record_file) recorder_.emplace(*settings.record_file, settings.record_seed);
@@ -317,6 +319,12 @@ void WindowHost::notify(std::string text)
 {
     notices_.show(std::move(text), SDL_GetTicks64());
     refresh_notice();
+}
+
+void WindowHost::note_file_failure(const FileFailure& failure)
+{
+    const std::uint64_t now = SDL_GetTicks64();
+    if (auto text = save_notices_.notice_for(failure.reason, now)) notices_.show(std::move(*text), now);
 }
 
 void WindowHost::refresh_notice()

@@ -17,7 +17,9 @@
 #include "host/no_display_error.hpp"
 #include "host/options.hpp"
 #include "host/run_plan.hpp"
+#include "host/save_notices.hpp"
 #include "image/png_file.hpp"
+#include "system/file_failure.hpp"
 #include "system/host.hpp"
 #include "window/frame_pacer.hpp"
 #include "window/gamepads.hpp"
@@ -86,7 +88,8 @@ public:
     bool paused() const { return paused_by_key_ || paused_by_focus_; }
     // The F1 help is shown: modal, it takes every key, pad button and the stylus; F1 or Escape closes it.
     bool help_shown() const { return help_shown_; }
-    // The notice shown over the game now, if any ("screenshot saved: PATH").
+    // The notice shown over the game now, if any ("screenshot saved: PATH", "progress cannot be
+    // saved: REASON").
     std::optional<std::string_view> notice() const { return notices_.current(SDL_GetTicks64()); }
     const WindowView& view() const { return view_; }
     // The window itself, for tests that send it events or look at its size.
@@ -120,6 +123,8 @@ private:
     void note_window_place();
     void settings_changed();
     void keep_settings();
+    // A file call of the game failed (inside the game's call: the notice is drawn at the next pass).
+    void note_file_failure(const FileFailure& failure);
     bool stopped() const { return minimised_ || paused(); }
 
     std::ostream& messages_;
@@ -143,6 +148,8 @@ private:
     RgbaImage png_scratch_;  // for screenshots
     Notices notices_;
     std::optional<std::string> notice_shown_;
+    SaveNotices save_notices_;
+    FileFailureListener file_failures_;  // after what it fills, so that it goes first
     bool pause_on_focus_loss_ = false;
     bool closed_ = false;
     bool minimised_ = false;
