@@ -15,6 +15,7 @@
 #include "host/handheld_canvas.hpp"
 #include "host/host_error.hpp"
 #include "host/no_display_error.hpp"
+#include "host/options.hpp"
 #include "host/run_plan.hpp"
 #include "host/save_notices.hpp"
 #include "image/png_file.hpp"
@@ -27,6 +28,7 @@
 #include "window/notices.hpp"
 #include "window/screen_layout.hpp"
 #include "window/session_recorder.hpp"
+#include "window/settings_keeper.hpp"
 #include "window/stop_signals.hpp"
 #include "window/window_input.hpp"
 #include "window/window_overlay.hpp"
@@ -41,6 +43,10 @@ struct WindowSettings {
     std::optional<ScriptFrames> script_frames{};  // played instead of keyboard, mouse, pads
     LayoutChoice layout{};
     bool fullscreen = false;
+    // Read settings.ini in the config folder, where `given` leaves them to it, and write it when
+    // the player changes a setting; without, the layout and fullscreen above as they stand.
+    bool keep_settings = false;
+    GivenWindowOptions given{};
     bool pause_on_focus_loss = false;
     // keys.ini and gamecontrollerdb.txt live here; none: the default keys, no files.
     std::optional<std::filesystem::path> config_folder{};
@@ -68,8 +74,13 @@ public:
     InputSample sample_input() override;
     void present(const Canvas& top, const Canvas& bottom) override;
 
-    // Writes the --record file; throws HostError when it cannot.
-    void finish() override { save_recording(); }
+    // Writes settings.ini where a setting changed, then the --record file; throws HostError
+    // when the recording cannot be written.
+    void finish() override
+    {
+        keep_settings();
+        save_recording();
+    }
     void save_recording();
     // A frame that could not be dumped (the run ended at the next pass).
     std::optional<std::string> failure() const override;
@@ -109,6 +120,11 @@ private:
     // Shows `text` over the game for a moment (it goes to the messages too, where the caller says).
     void notify(std::string text);
     void refresh_notice();
+    // The window's settings as they are now, and writing them (a failure is a notice).
+    KeptSettings settings_now() const;
+    void note_window_place();
+    void settings_changed();
+    void keep_settings();
     // A file call of the game failed (inside the game's call: the notice is drawn at the next pass).
     void note_file_failure(const FileFailure& failure);
     bool stopped() const { return minimised_ || paused(); }
@@ -116,7 +132,10 @@ private:
     std::ostream& messages_;
     StopSignals stop_signals_;
     SdlVideo video_;
+    SettingsKeeper kept_;
     WindowView view_;
+    WindowPlace windowed_;                       // the window's place when it was last neither fullscreen nor maximised
+    std::optional<std::uint64_t> settings_due_;  // when to write settings.ini (SDL ticks)
     std::vector<KeyConfigProblem> key_problems_;
     KeyConfig keys_;
     WindowInput input_;
