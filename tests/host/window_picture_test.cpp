@@ -1,6 +1,7 @@
 // What the window shows, read back from the X server, while the window uploads only the rows
 // that changed and presents nothing for an equal picture: after every present it must be the
-// handheld picture. Skipped where Xvfb is missing.
+// handheld picture, with SDL's OpenGL renderer and with its software one, at 1x and scaled.
+// Skipped where Xvfb is missing.
 #include <gtest/gtest.h>
 
 #include <SDL_syswm.h>
@@ -10,8 +11,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "scratch_folder.hpp"
+#include "system/sdmc.hpp"
 #include "virtual_display.hpp"
 #include "window/window_host.hpp"
 
@@ -22,50 +28,100 @@ namespace {
 constexpr int width = 400;
 constexpr int height = 480;
 
-// The window's pixels as 0xRRGGBB, read from the X server.
-std::vector<std::uint32_t> window_pixels(SDL_Window* window)
+// The window's pixels as 0xRRGGBB, read from the X server: `scale` times the handheld's size.
+std::vector<std::uint32_t> window_pixels(SDL_Window* window, int scale)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
     Display* display = info.info.x11.display;
     XSync(display, False);
-    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, width, height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, width * scale, height * scale, AllPlanes, ZPixmap);
     if (image == nullptr) return {};
     std::vector<std::uint32_t> pixels;
-    pixels.reserve(std::size_t(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFFu);
+    pixels.reserve(std::size_t(width) * height * scale * scale);
+    for (int y = 0; y < height * scale; ++y)
+        for (int x = 0; x < width * scale; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFFu);
     XDestroyImage(image);
     return pixels;
 }
 
-// The handheld picture as RGB: top at (0, 0), bottom at (40, 240), black beside it.
+// The handheld picture as RGB, each pixel `scale` x `scale`: top at (0, 0), bottom at (40, 240),
+// black beside it.
 std::vector<std::uint32_t> expected_pixels(const std::vector<std::uint32_t>& top,
-                                           const std::vector<std::uint32_t>& bottom)
+                                           const std::vector<std::uint32_t>& bottom, int scale)
 {
-    std::vector<std::uint32_t> pixels(std::size_t(width) * height, 0);
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 400; ++x) pixels[std::size_t(y) * width + x] = top[std::size_t(y) * 400 + x] >> 8;
-        for (int x = 0; x < 320; ++x)
-            pixels[std::size_t(240 + y) * width + 40 + x] = bottom[std::size_t(y) * 320 + x] >> 8;
+    const int shown_width = width * scale;
+    std::vector<std::uint32_t> pixels(std::size_t(shown_width) * height * scale, 0);
+    for (int y = 0; y < height * scale; ++y) {
+        const int row = y / scale;
+        for (int x = 0; x < shown_width; ++x) {
+            const int column = x / scale;
+            std::uint32_t& pixel = pixels[std::size_t(y) * shown_width + x];
+            if (row < 240) pixel = top[std::size_t(row) * 400 + column] >> 8;
+            if (row >= 240 && column >= 40 && column < 360)
+                pixel = bottom[std::size_t(row - 240) * 320 + column - 40] >> 8;
+        }
     }
     return pixels;
 }
 
-// Bands of rows repainted on one screen or both, or nothing at all, pass after pass.
-TEST_F(VirtualDisplayTest, WindowShowsEachPictureWhileUploadingOnlyWhatChanged)
+// Two screens of the handheld and the host that shows them.
+struct Screens {
+    std::vector<std::uint32_t> top = std::vector<std::uint32_t>(400 * 240, 0x336699FFu);
+    std::vector<std::uint32_t> bottom = std::vector<std::uint32_t>(320 * 240, 0x993366FFu);
+
+    void present(platform::WindowHost& host) const
+    {
+        host.present({const_cast<std::uint32_t*>(top.data()), 400, 240},
+                     {const_cast<std::uint32_t*>(bottom.data()), 320, 240});
+    }
+};
+
+// Empty when the window shows the screens at `scale`, else where and how it differs.
+std::string difference(platform::WindowHost& host, const Screens& screens, int scale)
 {
-    std::vector<std::uint32_t> top(400 * 240, 0x336699FFu), bottom(320 * 240, 0x993366FFu);
-    const platform::Canvas top_canvas{top.data(), 400, 240};
-    const platform::Canvas bottom_canvas{bottom.data(), 320, 240};
-    platform::WindowHost host({.scale = 1, .fps = 0});
+    const auto shown = window_pixels(host.sdl_window(), scale);
+    const auto expected = expected_pixels(screens.top, screens.bottom, scale);
+    if (shown.size() != expected.size()) return "the window could not be read";
+    const auto differ = std::mismatch(shown.begin(), shown.end(), expected.begin());
+    if (differ.first == shown.end()) return {};
+    const auto at = differ.first - shown.begin();
+    std::ostringstream text;
+    text << "pixel " << at % (width * scale) << "," << at / (width * scale) << " is " << std::hex << *differ.first
+         << ", not " << *differ.second;
+    return text.str();
+}
+
+// How the window presents: SDL's renderer named as SDL_RENDER_DRIVER would (empty: the window's
+// own choice) and the window's scale.
+struct Presenting {
+    const char* driver;
+    int scale;
+};
+
+class WindowPictureTest : public VirtualDisplayTest, public testing::WithParamInterface<Presenting> {
+protected:
+    void SetUp() override
+    {
+        VirtualDisplayTest::SetUp();
+        if (IsSkipped()) return;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam().driver);  // SDL_Quit clears it after each host
+    }
+};
+
+// Bands of rows repainted on one screen or both, or nothing at all, pass after pass.
+TEST_P(WindowPictureTest, WindowShowsEachPictureWhileUploadingOnlyWhatChanged)
+{
+    const int scale = GetParam().scale;
+    Screens screens;
+    platform::WindowHost host({.scale = scale, .fps = 0});
     std::mt19937 random(5);
     for (int pass = 0; pass < 40; ++pass) {
         ASSERT_TRUE(host.keep_running());
         const int change = int(random() % 4);  // 0: none, 1: top, 2: bottom, 3: both
-        for (auto* screen : {&top, &bottom}) {
-            const bool is_top = screen == &top;
+        for (auto* screen : {&screens.top, &screens.bottom}) {
+            const bool is_top = screen == &screens.top;
             if (change == 0 || (change == 1 && !is_top) || (change == 2 && is_top)) continue;
             const int screen_width = is_top ? 400 : 320;
             const int first = int(random() % 240);
@@ -75,16 +131,92 @@ TEST_F(VirtualDisplayTest, WindowShowsEachPictureWhileUploadingOnlyWhatChanged)
                 for (int x = int(random() % 8); x < screen_width; x += 3)
                     (*screen)[std::size_t(y) * screen_width + x] = colour;
         }
-        host.present(top_canvas, bottom_canvas);
-        const auto shown = window_pixels(host.sdl_window());
-        const auto expected = expected_pixels(top, bottom);
-        ASSERT_EQ(shown.size(), expected.size()) << "the window could not be read";
-        const auto differ = std::mismatch(shown.begin(), shown.end(), expected.begin());
-        ASSERT_TRUE(differ.first == shown.end())
-            << "pass " << pass << ", change " << change << ": pixel " << (differ.first - shown.begin()) % width << ","
-            << (differ.first - shown.begin()) / width << " is " << std::hex << *differ.first << ", not "
-            << *differ.second;
+        screens.present(host);
+        ASSERT_EQ(difference(host, screens, scale), "") << "pass " << pass << ", change " << change;
     }
+}
+
+// A renderer that lost its textures (or their contents) says so with an event; the picture is
+// uploaded again, so what the window draws next (here for an expose) is the picture, not the
+// empty textures made anew.
+TEST_P(WindowPictureTest, PictureComesBackAfterTheRendererLostItsTextures)
+{
+    const int scale = GetParam().scale;
+    Screens screens;
+    for (std::size_t i = 0; i < screens.top.size(); i += 7) screens.top[i] = 0xFFCC00FFu;
+    platform::WindowHost host({.scale = scale, .fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    screens.present(host);
+    for (const Uint32 type : {SDL_RENDER_DEVICE_RESET, SDL_RENDER_TARGETS_RESET}) {
+        SDL_Event reset{};
+        reset.type = type;
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(host.sdl_window());
+        ASSERT_EQ(SDL_PushEvent(&reset), 1) << SDL_GetError();
+        ASSERT_EQ(SDL_PushEvent(&exposed), 1) << SDL_GetError();
+        ASSERT_TRUE(host.keep_running());
+        ASSERT_EQ(difference(host, screens, scale), "") << "after event " << std::hex << type;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowPictureTest,
+                         testing::Values(Presenting{"", 1}, Presenting{"", 2}, Presenting{"software", 2},
+                                         Presenting{"opengl", 1}, Presenting{"opengl", 2}),
+                         [](const testing::TestParamInfo<Presenting>& info) {
+                             const std::string driver = *info.param.driver ? info.param.driver : "chosen";
+                             return driver + "_" + std::to_string(info.param.scale) + "x";
+                         });
+
+// On a virtual X server OpenGL is Mesa's software rasteriser: the window draws with SDL's
+// software renderer unless SDL_RENDER_DRIVER names another.
+TEST_F(VirtualDisplayTest, WindowChoosesTheSoftwareRendererWhereOpenGlRunsOnTheProcessor)
+{
+    for (const auto& [driver, chosen] : {std::pair{"", "software"}, {"software", "software"}, {"opengl", "opengl"}}) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+        platform::WindowHost host({.scale = 1, .fps = 0});
+        SDL_RendererInfo info{};
+        ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(host.sdl_window()), &info), 0) << SDL_GetError();
+        EXPECT_STREQ(info.name, chosen) << "SDL_RENDER_DRIVER=" << driver;
+    }
+}
+
+// The game's save fails (its SD folder is gone): the window shows "progress cannot be saved:
+// REASON" on a strip across the top of the picture, and the frames dumped stay the game's own.
+TEST_F(VirtualDisplayTest, ASaveThatFailsIsShownOverThePictureButNeverInTheDump)
+{
+    ScratchFolder scratch;
+    platform::set_sdmc_root(scratch / "gone");
+    std::vector<std::uint32_t> top(400 * 240, 0x336699FFu), bottom(320 * 240, 0x993366FFu);
+    const platform::Canvas top_canvas{top.data(), 400, 240};
+    const platform::Canvas bottom_canvas{bottom.data(), 320, 240};
+    platform::WindowHost host({.scale = 1, .fps = 0, .dump_folder = scratch / "dump"});
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(host.notice(), std::nullopt);
+
+    EXPECT_EQ(sdmc_fopen("/TESSERAVOLTIX_2DS.sav.tmp", "w+b"), nullptr);  // what the game's save does first
+    EXPECT_NE(sdmc_remove("/TESSERAVOLTIX_2DS.sav.tmp"), 0);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(host.notice().value_or(""), "progress cannot be saved: folder missing");
+    host.present(top_canvas, bottom_canvas);
+
+    const auto shown = window_pixels(host.sdl_window(), 1);
+    const auto expected = expected_pixels(top, bottom, 1);
+    ASSERT_EQ(shown.size(), expected.size()) << "the window could not be read";
+    const auto strip_end = shown.begin() + std::ptrdiff_t(width) * platform::notice_height;
+    EXPECT_FALSE(std::equal(shown.begin(), strip_end, expected.begin())) << "the notice is drawn over the top";
+    EXPECT_TRUE(std::equal(strip_end, shown.end(), expected.begin() + (strip_end - shown.begin())))
+        << "and nowhere else";
+
+    const auto dumped = platform::read_png(scratch / "dump" / "frame-000002.png");
+    ASSERT_EQ(dumped.width * dumped.height, width * height);
+    for (std::size_t at = 0; at < expected.size(); ++at) {
+        const std::uint8_t* rgb = &dumped.bytes[at * 4];
+        const std::uint32_t pixel = std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
+        ASSERT_EQ(pixel, expected[at]) << "dumped pixel " << at % width << "," << at / width;
+    }
+    platform::set_sdmc_root({});
 }
 
 }  // namespace
