@@ -49,7 +49,7 @@ WindowHost::SdlVideo::SdlVideo()
 WindowHost::SdlVideo::~SdlVideo() { SDL_Quit(); }
 
 WindowHost::WindowHost(const WindowSettings& settings)
-    : messages_(settings.messages ? *settings.messages : std::cerr),
+    : messages_(settings.messages ? *settings.messages : std::cerr), x_errors_(messages_),
       view_(settings.layout, settings.scale, settings.fullscreen), keys_(keys_for(settings, messages_, key_problems_)),
       input_(keys_), pads_(settings.config_folder, messages_),
       overlay_(settings.overlay_font, keys_, settings.config_folder),

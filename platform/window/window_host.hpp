@@ -29,6 +29,7 @@
 #include "window/window_input.hpp"
 #include "window/window_overlay.hpp"
 #include "window/window_view.hpp"
+#include "window/x_errors.hpp"
 
 namespace platform {
 
@@ -109,6 +110,7 @@ private:
     std::ostream& messages_;
     StopSignals stop_signals_;
     SdlVideo video_;
+    XErrorLog x_errors_;
     WindowView view_;
     std::vector<KeyConfigProblem> key_problems_;
     KeyConfig keys_;

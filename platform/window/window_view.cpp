@@ -10,6 +10,7 @@
 #include "host/no_display_error.hpp"
 #include "render/screens.hpp"
 #include "window/pointer_sprite.hpp"
+#include "window/window_manager.hpp"
 
 namespace platform {
 namespace {
@@ -53,8 +54,7 @@ WindowView::WindowView(const LayoutChoice& layout, std::optional<int> wanted_sca
 {
     const PixelSize size = layout_size(layout);
     const int scale = wanted_scale ? *wanted_scale : display_scale(layout, 0);
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_.reset(SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width * scale,
                                    size.height * scale, flags));
     if (!window_) throw NoDisplayError(sdl_error("cannot open a window"));
@@ -68,6 +68,9 @@ WindowView::WindowView(const LayoutChoice& layout, std::optional<int> wanted_sca
                                      overlay_width, overlay_height));
     if (!picture_ || !overlay_) throw HostError(sdl_error("cannot make the screen textures"));
     SDL_SetTextureBlendMode(overlay_.get(), SDL_BLENDMODE_BLEND);
+    // Whether a window manager makes it fullscreen can only be asked once there is a window, and
+    // after the renderer, which may make the window anew.
+    if (fullscreen) enter_fullscreen();
 }
 
 WindowView::~WindowView()
@@ -82,7 +85,9 @@ WindowView::~WindowView()
 void WindowView::show(const Canvas& handheld)
 {
     const auto rows = shown_.take(handheld);
-    if (!rows && !pointer_moved_) return;
+    // A size that changed without an event saying so (or before the X server had it) is drawn
+    // anew too.
+    if (!rows && !pointer_moved_ && output_pixels() == drawn_size_) return;
     if (rows) {
         const SDL_Rect changed{0, rows->first, handheld.width, rows->end - rows->first};
         SDL_UpdateTexture(picture_.get(), &changed,
@@ -103,8 +108,7 @@ void WindowView::set_overlay(const Canvas* overlay)
 void WindowView::set_layout(const LayoutChoice& layout)
 {
     const bool other_size = layout_size(layout) != layout_size(layout_);
-    const bool free_to_resize = (SDL_GetWindowFlags(window_.get()) &
-                                 (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) == 0;
+    const bool free_to_resize = !fullscreen() && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MAXIMIZED) == 0;
     if (other_size && free_to_resize) {
         const int shown = fitting_whole_scale(layout_, window_units());
         const int scale = std::min(shown, display_scale(layout, SDL_GetWindowDisplayIndex(window_.get())));
@@ -116,11 +120,53 @@ void WindowView::set_layout(const LayoutChoice& layout)
 
 void WindowView::toggle_fullscreen()
 {
-    SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (covering_) {
+        uncover_display();
+    } else if (fullscreen()) {
+        SDL_SetWindowFullscreen(window_.get(), 0);
+    } else {
+        enter_fullscreen();
+    }
+}
+
+void WindowView::enter_fullscreen()
+{
+    if (window_manager_present(window_.get())) {
+        SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        cover_display();
+    }
+}
+
+// Without a window manager, fullscreen is a window without borders over the whole display.
+void WindowView::cover_display()
+{
+    SDL_Window* window = window_.get();
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) != 0) return;
+    SDL_Rect windowed{};
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    covering_ = windowed;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    SDL_RaiseWindow(window);
+}
+
+void WindowView::uncover_display()
+{
+    SDL_Window* window = window_.get();
+    const SDL_Rect windowed = *covering_;
+    covering_.reset();
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    SDL_SetWindowBordered(window, SDL_TRUE);
 }
 
 bool WindowView::fullscreen() const
 {
+    if (covering_) return true;
     return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
@@ -148,6 +194,7 @@ void WindowView::draw()
 {
     SDL_Renderer* renderer = renderer_.get();
     const PixelSize output = output_pixels();
+    drawn_size_ = output;
     const ScreenPlacement placement = place_screens(layout_, output);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

@@ -1,17 +1,22 @@
 // What the window shows, read back from the X server, while the window uploads only the rows
 // that changed and presents nothing for an equal picture: after every present it must be the
-// handheld picture. Skipped where Xvfb is missing.
+// handheld picture. And what a bare X server (no window manager) does to the window: fullscreen
+// and back, and X errors that must not end the game. Skipped where Xvfb is missing.
 #include <gtest/gtest.h>
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "sdl_events.hpp"
 #include "virtual_display.hpp"
 #include "window/window_host.hpp"
 
@@ -22,22 +27,58 @@ namespace {
 constexpr int width = 400;
 constexpr int height = 480;
 
-// The window's pixels as 0xRRGGBB, read from the X server.
-std::vector<std::uint32_t> window_pixels(SDL_Window* window)
+SDL_SysWMinfo x11_info(SDL_Window* window)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return info;
+}
+
+// The window's pixels as 0xRRGGBB, read from the X server; the window's size by default.
+std::vector<std::uint32_t> window_pixels(SDL_Window* window, int wide = width, int high = height)
+{
+    const SDL_SysWMinfo info = x11_info(window);
     Display* display = info.info.x11.display;
+    if (display == nullptr) return {};
     XSync(display, False);
-    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, width, height, AllPlanes, ZPixmap);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, info.info.x11.window, &attributes);
+    if (attributes.width < wide || attributes.height < high) return {};  // X would refuse to read that much
+    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, wide, high, AllPlanes, ZPixmap);
     if (image == nullptr) return {};
     std::vector<std::uint32_t> pixels;
-    pixels.reserve(std::size_t(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFFu);
+    pixels.reserve(std::size_t(wide) * high);
+    for (int y = 0; y < high; ++y)
+        for (int x = 0; x < wide; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFFu);
     XDestroyImage(image);
     return pixels;
+}
+
+// Where the X server has the window, and how large: not what SDL believes.
+struct XGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const XGeometry&, const XGeometry&) = default;
+};
+
+XGeometry x_geometry(SDL_Window* window)
+{
+    const SDL_SysWMinfo info = x11_info(window);
+    Display* display = info.info.x11.display;
+    if (display == nullptr) return {};
+    XSync(display, False);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, info.info.x11.window, &attributes);
+    Window child = 0;
+    XGeometry geometry{0, 0, attributes.width, attributes.height};
+    XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &geometry.x, &geometry.y,
+                          &child);
+    return geometry;
+}
+
+std::ostream& operator<<(std::ostream& out, const XGeometry& g)
+{
+    return out << g.width << " x " << g.height << " at " << g.x << "," << g.y;
 }
 
 // The handheld picture as RGB: top at (0, 0), bottom at (40, 240), black beside it.
@@ -51,6 +92,16 @@ std::vector<std::uint32_t> expected_pixels(const std::vector<std::uint32_t>& top
             pixels[std::size_t(240 + y) * width + 40 + x] = bottom[std::size_t(y) * 320 + x] >> 8;
     }
     return pixels;
+}
+
+void expect_picture(const std::vector<std::uint32_t>& shown, const std::vector<std::uint32_t>& expected,
+                    const std::string& when)
+{
+    ASSERT_EQ(shown.size(), expected.size()) << when << ": the window could not be read";
+    const auto differ = std::mismatch(shown.begin(), shown.end(), expected.begin());
+    ASSERT_TRUE(differ.first == shown.end())
+        << when << ": pixel " << (differ.first - shown.begin()) % width << "," << (differ.first - shown.begin()) / width
+        << " is " << std::hex << *differ.first << ", not " << *differ.second;
 }
 
 // Bands of rows repainted on one screen or both, or nothing at all, pass after pass.
@@ -76,15 +127,113 @@ TEST_F(VirtualDisplayTest, WindowShowsEachPictureWhileUploadingOnlyWhatChanged)
                     (*screen)[std::size_t(y) * screen_width + x] = colour;
         }
         host.present(top_canvas, bottom_canvas);
-        const auto shown = window_pixels(host.sdl_window());
-        const auto expected = expected_pixels(top, bottom);
-        ASSERT_EQ(shown.size(), expected.size()) << "the window could not be read";
-        const auto differ = std::mismatch(shown.begin(), shown.end(), expected.begin());
-        ASSERT_TRUE(differ.first == shown.end())
-            << "pass " << pass << ", change " << change << ": pixel " << (differ.first - shown.begin()) % width << ","
-            << (differ.first - shown.begin()) / width << " is " << std::hex << *differ.first << ", not "
-            << *differ.second;
+        expect_picture(window_pixels(host.sdl_window()), expected_pixels(top, bottom),
+                       "pass " + std::to_string(pass) + ", change " + std::to_string(change));
     }
+}
+
+void press(const platform::WindowHost& host, SDL_Keycode key)
+{
+    const Uint32 window = SDL_GetWindowID(host.sdl_window());
+    for (const bool down : {true, false}) {
+        SDL_Event event = key_event(key, down, KMOD_NONE, window);
+        SDL_PushEvent(&event);
+    }
+}
+
+// The display is square: the 400 x 480 picture fills its height, centred, bars beside it.
+void expect_covering(const platform::WindowHost& host)
+{
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    EXPECT_EQ(x_geometry(host.sdl_window()), (XGeometry{display.x, display.y, display.w, display.h}));
+    const auto shown = window_pixels(host.sdl_window(), display.w, display.h);
+    ASSERT_EQ(shown.size(), std::size_t(display.w) * display.h) << "the window does not cover the display";
+    const int picture_width = display.h * 400 / 480;
+    const int left = (display.w - picture_width) / 2;
+    const int margin = 2 * display.h / 480;  // inside the screen whatever the smoothing at its edge
+    const auto at = [&](int x, int y) { return shown[std::size_t(y) * display.w + x]; };
+    EXPECT_EQ(at(left + picture_width / 2, 120 * display.h / 480), 0x336699u) << "the top screen";
+    EXPECT_EQ(at(left + picture_width - 1 - margin, margin), 0x336699u) << "the top screen's corner";
+    EXPECT_EQ(at(left + picture_width / 2, 360 * display.h / 480), 0x993366u) << "the bottom screen";
+    EXPECT_EQ(at(left / 2, display.h / 2), 0u) << "the bar beside the picture";
+    EXPECT_EQ(at(display.w - 1 - left / 2, display.h / 2), 0u) << "the bar beside the picture";
+}
+
+// Nothing answers a fullscreen request on a bare X server: the window must cover the display
+// itself, show the whole picture there (at the start or after F11), and come back to its place
+// and size.
+TEST_F(VirtualDisplayTest, FullscreenWithoutAWindowManagerCoversTheDisplayWithTheWholePictureAndComesBack)
+{
+    std::vector<std::uint32_t> top(400 * 240, 0x336699FFu), bottom(320 * 240, 0x993366FFu);
+    const platform::Canvas top_canvas{top.data(), 400, 240};
+    const platform::Canvas bottom_canvas{bottom.data(), 320, 240};
+    const auto pass = [&](platform::WindowHost& host) {
+        ASSERT_TRUE(host.keep_running());
+        host.present(top_canvas, bottom_canvas);
+    };
+    {
+        SCOPED_TRACE("--fullscreen");
+        platform::WindowHost host({.scale = 1, .fps = 0, .fullscreen = true});
+        pass(host);
+        expect_covering(host);
+        press(host, SDLK_F11);
+        pass(host);
+        EXPECT_EQ(x_geometry(host.sdl_window()).width, width);
+        expect_picture(window_pixels(host.sdl_window()), expected_pixels(top, bottom), "out of fullscreen");
+    }
+    SCOPED_TRACE("F11");
+    platform::WindowHost host({.scale = 1, .fps = 0});
+    pass(host);
+    const XGeometry windowed = x_geometry(host.sdl_window());
+    ASSERT_EQ(windowed.width, width);
+    press(host, SDLK_F11);
+    pass(host);
+    expect_covering(host);
+    press(host, SDLK_F11);
+    pass(host);
+    EXPECT_EQ(x_geometry(host.sdl_window()), windowed);
+    expect_picture(window_pixels(host.sdl_window()), expected_pixels(top, bottom), "back from fullscreen");
+}
+
+// Requests about a window that is no more (a drag source, a frame, our own window destroyed by
+// another client) fail with X errors; each kind is told once and the game plays on.
+TEST_F(VirtualDisplayTest, XErrorsAreToldOnceEachAndTheGamePlaysOn)
+{
+    std::vector<std::uint32_t> top(400 * 240, 0x336699FFu), bottom(320 * 240, 0x993366FFu);
+    const platform::Canvas top_canvas{top.data(), 400, 240};
+    const platform::Canvas bottom_canvas{bottom.data(), 320, 240};
+    std::ostringstream messages;
+    platform::WindowHost host({.scale = 1, .fps = 0, .messages = &messages});
+    Display* display = x11_info(host.sdl_window()).info.x11.display;
+    ASSERT_NE(display, nullptr);
+    const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    for (int time = 0; time < 3; ++time) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* value = nullptr;
+        XGetWindowProperty(display, gone, XA_WM_NAME, 0, 1, False, AnyPropertyType, &type, &format, &items, &left,
+                           &value);
+        if (value) XFree(value);
+        XMapWindow(display, gone);
+    }
+    XSync(display, False);
+
+    const std::string told = messages.str();
+    const auto count = [&](const std::string& what) {
+        std::size_t found = 0;
+        for (auto at = told.find(what); at != std::string::npos; at = told.find(what, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count("X error"), 2u) << told;
+    EXPECT_EQ(count("BadWindow"), 2u) << told;
+    EXPECT_EQ(count("X_GetProperty"), 1u) << told;
+    EXPECT_EQ(count("X_MapWindow"), 1u) << told;
+    ASSERT_TRUE(host.keep_running());
+    host.present(top_canvas, bottom_canvas);
+    expect_picture(window_pixels(host.sdl_window()), expected_pixels(top, bottom), "after the errors");
 }
 
 }  // namespace
