@@ -59,4 +59,21 @@ int text_width(sftd_font& font, unsigned size, std::string_view text)
     return lay_out(font, size, text, [](const GlyphImage&, int) {});
 }
 
+std::string fit_text_width(sftd_font& font, unsigned size, std::string_view text, int width)
+{
+    if (text_width(font, size, text) <= width) return std::string(text);
+    constexpr std::string_view ellipsis = "...";
+    std::string_view head = text.substr(0, text.size() / 2);
+    std::string_view tail = text.substr(text.size() / 2);
+    std::string line;
+    do {
+        if (head.size() > tail.size())
+            head.remove_suffix(1);
+        else if (!tail.empty())
+            tail.remove_prefix(1);
+        line = std::string(head).append(ellipsis).append(tail);
+    } while ((!head.empty() || !tail.empty()) && text_width(font, size, line) > width);
+    return line;
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "render/canvas.hpp"
@@ -16,5 +17,10 @@ void draw_text(Canvas& canvas, sftd_font& font, int x, int y, std::uint32_t colo
 
 // Pixels the pen advances over the line at that size, kerning included.
 int text_width(sftd_font& font, unsigned size, std::string_view text);
+
+// The line as it fits in `width` pixels at that size: whole when it fits, else with characters
+// taken from its middle and "..." in their place, so that both ends show (a path keeps its file's
+// name); "..." alone when not even one character of each end fits.
+std::string fit_text_width(sftd_font& font, unsigned size, std::string_view text, int width);
 
 }  // namespace platform

@@ -91,8 +91,7 @@ void WindowOverlay::write_on(Canvas& canvas, int x, int y, std::uint32_t colour,
 {
     sftd_font* shown = font();
     if (!shown) return;
-    while (!text.empty() && text_width(*shown, small, text) > width) text.remove_suffix(1);
-    draw_text(canvas, *shown, x, y, colour, small, text);
+    draw_text(canvas, *shown, x, y, colour, small, fit_text_width(*shown, small, text, width));
 }
 
 void WindowOverlay::draw_guide()

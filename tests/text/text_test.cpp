@@ -45,6 +45,25 @@ TEST_F(Text, NothingHasNoWidth)
     EXPECT_GT(sftd_get_text_width(font, 16, "H"), 0);
 }
 
+TEST_F(Text, ALineTooWideLosesItsMiddle)
+{
+    const std::string path = "screenshot saved: /home/player/Pictures/tesseravoltix/shot-2026-12-21_15-24-46.png";
+    const int whole = platform::text_width(*font, 8, path);
+    EXPECT_EQ(platform::fit_text_width(*font, 8, path, whole), path);
+    for (const int width : {whole - 1, whole / 2, 60}) {
+        const std::string fitted = platform::fit_text_width(*font, 8, path, width);
+        const auto dots = fitted.find("...");
+        ASSERT_NE(dots, std::string::npos) << fitted;
+        EXPECT_LE(platform::text_width(*font, 8, fitted), width) << fitted;
+        EXPECT_GT(platform::text_width(*font, 8, fitted), width - 3 * platform::text_width(*font, 8, "W")) << fitted;
+        EXPECT_EQ(path.substr(0, dots), fitted.substr(0, dots)) << "the start stays";
+        const std::string tail = fitted.substr(dots + 3);
+        EXPECT_FALSE(tail.empty());
+        EXPECT_TRUE(path.ends_with(tail)) << "the end stays: " << fitted;
+    }
+    EXPECT_EQ(platform::fit_text_width(*font, 8, path, 1), "...");
+}
+
 TEST_F(Text, EachGlyphIsDrawnWhereThePenStands)
 {
     OwnedCanvas line(40, 20, black), parts(40, 20, black);
