@@ -85,8 +85,7 @@ WindowView::~WindowView()
 void WindowView::show(const Canvas& handheld)
 {
     const auto rows = shown_.take(handheld);
-    // A size that changed without an event saying so (or before the X server had it) is drawn
-    // anew too.
+    // A size that changed without an event saying so is drawn anew too.
     if (!rows && !pointer_moved_ && output_pixels() == drawn_size_) return;
     if (rows) {
         const SDL_Rect changed{0, rows->first, handheld.width, rows->end - rows->first};

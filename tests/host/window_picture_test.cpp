@@ -35,26 +35,6 @@ SDL_SysWMinfo x11_info(SDL_Window* window)
     return info;
 }
 
-// The window's pixels as 0xRRGGBB, read from the X server; the window's size by default.
-std::vector<std::uint32_t> window_pixels(SDL_Window* window, int wide = width, int high = height)
-{
-    const SDL_SysWMinfo info = x11_info(window);
-    Display* display = info.info.x11.display;
-    if (display == nullptr) return {};
-    XSync(display, False);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, info.info.x11.window, &attributes);
-    if (attributes.width < wide || attributes.height < high) return {};  // X would refuse to read that much
-    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, wide, high, AllPlanes, ZPixmap);
-    if (image == nullptr) return {};
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(std::size_t(wide) * high);
-    for (int y = 0; y < high; ++y)
-        for (int x = 0; x < wide; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFFu);
-    XDestroyImage(image);
-    return pixels;
-}
-
 // Where the X server has the window, and how large: not what SDL believes.
 struct XGeometry {
     int x = 0, y = 0, width = 0, height = 0;
@@ -74,6 +54,23 @@ XGeometry x_geometry(SDL_Window* window)
     XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &geometry.x, &geometry.y,
                           &child);
     return geometry;
+}
+
+// The window's pixels as 0xRRGGBB, read from the X server; the window's size by default.
+std::vector<std::uint32_t> window_pixels(SDL_Window* window, int wide = width, int high = height)
+{
+    const XGeometry geometry = x_geometry(window);
+    if (geometry.width < wide || geometry.height < high) return {};  // X would refuse to read that much
+    const SDL_SysWMinfo info = x11_info(window);
+    Display* display = info.info.x11.display;
+    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, wide, high, AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(std::size_t(wide) * high);
+    for (int y = 0; y < high; ++y)
+        for (int x = 0; x < wide; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return pixels;
 }
 
 std::ostream& operator<<(std::ostream& out, const XGeometry& g)
