@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "window/screenshot.hpp"
+#include "window/window_manager.hpp"
 
 namespace platform {
 namespace {
@@ -32,7 +33,7 @@ KeyConfig keys_for(const WindowSettings& settings, std::ostream& messages, std::
 
 }  // namespace
 
-WindowHost::SdlVideo::SdlVideo()
+WindowHost::SdlVideo::SdlVideo(std::ostream& messages)
 {
     // The window's class is the desktop entry's name (packaging/), so desktops show its icon;
     // a class the player set stays.
@@ -41,15 +42,21 @@ WindowHost::SdlVideo::SdlVideo()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // StopSignals has them
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplayError(SDL_GetError());
     const std::string_view driver = SDL_GetCurrentVideoDriver();
-    if (!shows_nothing(driver) || named_in_environment(driver)) return;
-    SDL_Quit();
-    throw NoDisplayError("SDL found only its '" + std::string(driver) + "' video driver, which shows nothing");
+    if (shows_nothing(driver) && !named_in_environment(driver)) {
+        SDL_Quit();
+        throw NoDisplayError("SDL found only its '" + std::string(driver) + "' video driver, which shows nothing");
+    }
+    x_errors_.emplace(messages);
 }
 
-WindowHost::SdlVideo::~SdlVideo() { SDL_Quit(); }
+WindowHost::SdlVideo::~SdlVideo()
+{
+    SDL_Quit();
+    x_errors_.reset();
+}
 
 WindowHost::WindowHost(const WindowSettings& settings)
-    : messages_(settings.messages ? *settings.messages : std::cerr), x_errors_(messages_),
+    : messages_(settings.messages ? *settings.messages : std::cerr), video_(messages_),
       view_(settings.layout, settings.scale, settings.fullscreen), keys_(keys_for(settings, messages_, key_problems_)),
       input_(keys_), pads_(settings.config_folder, messages_),
       overlay_(settings.overlay_font, keys_, settings.config_folder),
@@ -67,6 +74,7 @@ WindowHost::WindowHost(const WindowSettings& settings)
         notify(std::string(key_config_file_name) + " line " + std::to_string(first.line) + ": " + first.what);
     }
     input_.set_view(view_.pointer_view());
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     view_.show(handheld_.canvas());  // black until the first frame
 }
 
@@ -152,6 +160,9 @@ void WindowHost::handle(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         handle_window_event(event.window);
         break;
+    case SDL_SYSWMEVENT:  // a window destroyed by another client can never show again: as closed
+        if (destroyed_under_us(*event.syswm.msg, view_.sdl_window())) closed_ = true;
+        return;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
         handle_pad_plugging(event);

@@ -1,7 +1,5 @@
 #include "window/window_manager.hpp"
 
-#include <SDL_syswm.h>
-
 #ifdef TESSERAVOLTIX_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -30,6 +28,21 @@ bool window_manager_present(SDL_Window* window)
 #else
     (void)window;
     return true;
+#endif
+}
+
+bool destroyed_under_us(const SDL_SysWMmsg& message, SDL_Window* window)
+{
+#ifdef TESSERAVOLTIX_X11
+    if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != DestroyNotify) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+    return message.msg.x11.event.xdestroywindow.window == info.info.x11.window;
+#else
+    (void)message;
+    (void)window;
+    return false;
 #endif
 }
 

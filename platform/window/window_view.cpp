@@ -11,6 +11,7 @@
 #include "render/screens.hpp"
 #include "window/pointer_sprite.hpp"
 #include "window/window_manager.hpp"
+#include "window/x_errors.hpp"
 
 namespace platform {
 namespace {
@@ -75,6 +76,7 @@ WindowView::WindowView(const LayoutChoice& layout, std::optional<int> wanted_sca
 
 WindowView::~WindowView()
 {
+    const XAnswersAwaited answers(window_.get());  // once the window is destroyed
     notice_.reset();
     overlay_.reset();
     picture_.reset();

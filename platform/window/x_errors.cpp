@@ -2,7 +2,7 @@
 // write, which kinds it has written) lives in this file, set while the XErrorLog is alive.
 #include "window/x_errors.hpp"
 
-#include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <string_view>
 
@@ -49,10 +49,15 @@ int log_x_error(Display* display, XErrorEvent* error)
     XGetErrorText(display, error->error_code, what, sizeof what);
     char number[16];
     std::snprintf(number, sizeof number, "%d", error->request_code);
-    char request[64] = "";
-    XGetErrorDatabaseText(display, "XRequest", number, number, request, sizeof request);
-    *state.messages << "X error, ignored: " << what << " in " << request
-                    << " (the game plays on; this kind is not shown again)\n";
+    char request[64] = "";  // an extension's requests have no name here
+    XGetErrorDatabaseText(display, "XRequest", number, "", request, sizeof request);
+    *state.messages << "X error, ignored: " << what << " in ";
+    if (request[0] != '\0') {
+        *state.messages << request;
+    } else {
+        *state.messages << "request " << number;
+    }
+    *state.messages << " (the game plays on; this kind is not shown again)\n";
     state.messages->flush();
     return 0;
 }
@@ -76,10 +81,25 @@ XErrorLog::~XErrorLog()
     state.messages = nullptr;
 }
 
+XAnswersAwaited::XAnswersAwaited(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+        display_ = info.info.x11.display;
+}
+
+XAnswersAwaited::~XAnswersAwaited()
+{
+    if (display_ != nullptr) XSync(static_cast<Display*>(display_), False);
+}
+
 #else  // SDL without X11: nothing to take over
 
 XErrorLog::XErrorLog(std::ostream&) {}
 XErrorLog::~XErrorLog() = default;
+XAnswersAwaited::XAnswersAwaited(SDL_Window*) {}
+XAnswersAwaited::~XAnswersAwaited() = default;
 
 #endif
 

@@ -5,6 +5,8 @@
 // connection to the X server still ends the run: Xlib allows nothing else.
 #pragma once
 
+#include <SDL.h>
+
 #include <ostream>
 
 namespace platform {
@@ -20,6 +22,20 @@ public:
 
 private:
     bool installed_ = false;
+};
+
+// When it goes, waits for the X server's answers to every request sent so far on the connection
+// of the window it was given: the errors about a window destroyed just before then meet the
+// XErrorLog, not Xlib's own handler, which SDL puts back as it quits.
+class XAnswersAwaited {
+public:
+    explicit XAnswersAwaited(SDL_Window* window);
+    ~XAnswersAwaited();
+    XAnswersAwaited(const XAnswersAwaited&) = delete;
+    XAnswersAwaited& operator=(const XAnswersAwaited&) = delete;
+
+private:
+    void* display_ = nullptr;  // Xlib's Display, where the window is on X11
 };
 
 }  // namespace platform

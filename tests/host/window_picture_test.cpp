@@ -233,4 +233,24 @@ TEST_F(VirtualDisplayTest, XErrorsAreToldOnceEachAndTheGamePlaysOn)
     expect_picture(window_pixels(host.sdl_window()), expected_pixels(top, bottom), "after the errors");
 }
 
+// Another client destroys the window (as `xdotool windowclose` does): nothing can show again, so
+// the run ends as when the window is closed, and SDL's own last requests about it, failing, end
+// nothing either.
+TEST_F(VirtualDisplayTest, AWindowDestroyedByAnotherClientEndsTheRunAsClosingItDoes)
+{
+    std::ostringstream messages;
+    {
+        platform::WindowHost host({.scale = 1, .fps = 0, .messages = &messages});
+        ASSERT_TRUE(host.keep_running());
+        Display* other = XOpenDisplay(nullptr);
+        ASSERT_NE(other, nullptr);
+        XDestroyWindow(other, x11_info(host.sdl_window()).info.x11.window);
+        XCloseDisplay(other);
+        int passes = 0;
+        while (host.keep_running() && passes < 1000) ++passes;
+        EXPECT_LT(passes, 1000) << "the run went on without its window";
+    }
+    EXPECT_NE(messages.str().find("X error, ignored: BadWindow"), std::string::npos) << messages.str();
+}
+
 }  // namespace
