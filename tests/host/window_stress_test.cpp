@@ -73,20 +73,20 @@ bool becomes_true(Condition condition)
     return true;
 }
 
-// The id of the window titled TESSERAVOLTIX, once one shows (empty after 20 seconds).
+// The id of the window titled TESSERAVOLTIX, once it is mapped (empty after 20 seconds).
 std::string game_window()
 {
     const auto found = testing_support::run_process(
-        {"/usr/bin/timeout", "20", xdotool_program, "search", "--sync", "--name", "^TESSERAVOLTIX$"});
+        {"/usr/bin/timeout", "20", xdotool_program, "search", "--sync", "--onlyvisible", "--name", "^TESSERAVOLTIX$"});
     return found.out.substr(0, found.out.find('\n'));
 }
 
 // The shaking, as one xdotool command line: resizes most of the time, now and then a move, an
-// unmap and map, F11 or F10; F11 an even number of times and F10 a multiple of three, so that
+// unmap and map, F11 or F10 (the window focused first); F11 an even number of times and F10 a multiple of three, so that
 // the window ends windowed, stacked.
 std::vector<std::string> shaking(const std::string& window, std::mt19937& random)
 {
-    std::vector<std::string> words{"windowfocus", window};
+    std::vector<std::string> words;
     const auto add = [&](std::initializer_list<std::string> more) { words.insert(words.end(), more); };
     const auto any = [&](int low, int high) { return std::to_string(low + int(random() % unsigned(high - low + 1))); };
     int fullscreen_keys = 0;
@@ -98,18 +98,18 @@ std::vector<std::string> shaking(const std::string& window, std::mt19937& random
         } else if (kind == 14) {
             add({"windowmove", window, any(0, 800), any(0, 800)});
         } else if (kind == 15) {
-            add({"windowunmap", "--sync", window, "windowmap", "--sync", window, "windowfocus", window});
+            add({"windowunmap", "--sync", window, "windowmap", "--sync", window});
         } else if (kind < 18) {
-            add({"key", "F11"});
+            add({"windowfocus", window, "key", "F11"});
             ++fullscreen_keys;
         } else {
-            add({"key", "F10"});
+            add({"windowfocus", window, "key", "F10"});
             ++layout_keys;
         }
         add({"sleep", "0.01"});
     }
-    for (; fullscreen_keys % 2 != 0; ++fullscreen_keys) add({"key", "F11"});
-    for (; layout_keys % 3 != 0; ++layout_keys) add({"key", "F10"});
+    for (; fullscreen_keys % 2 != 0; ++fullscreen_keys) add({"windowfocus", window, "key", "F11"});
+    for (; layout_keys % 3 != 0; ++layout_keys) add({"windowfocus", window, "key", "F10"});
     return words;
 }
 
