@@ -41,6 +41,14 @@ std::string_view scale_mode_name(ScaleMode mode)
     }
 }
 
+std::optional<ScaleMode> scale_mode_from_name(std::string_view name)
+{
+    for (const ScaleMode mode : {ScaleMode::crisp_whole, ScaleMode::sharp_fill, ScaleMode::smooth}) {
+        if (scale_mode_name(mode) == name) return mode;
+    }
+    return std::nullopt;
+}
+
 LayoutKind next_layout(LayoutKind kind)
 {
     switch (kind) {

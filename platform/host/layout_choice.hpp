@@ -29,6 +29,7 @@ struct LayoutChoice {
 ScaleMode next_scale_mode(ScaleMode mode);
 // "crisp", "sharp", "smooth".
 std::string_view scale_mode_name(ScaleMode mode);
+std::optional<ScaleMode> scale_mode_from_name(std::string_view name);
 
 // stacked -> side by side -> bottom only -> stacked.
 LayoutKind next_layout(LayoutKind kind);

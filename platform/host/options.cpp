@@ -91,13 +91,16 @@ bool read_window_option(ArgumentReader& reader, const Argument& option, Options&
     };
     if (name == "--layout") {
         options.layout.kind = layout_value(name, reader.value_of(option));
+        options.given.layout = true;
     } else if (name == "--swap") {
         flag(options.layout.swapped);
+        options.given.swap = true;
     } else if (name == "--smooth-scale") {
-        reject_value(option);
+        flag(options.given.scale_mode);
         options.layout.scale = ScaleMode::smooth;
     } else if (name == "--fullscreen") {
         flag(options.fullscreen);
+        options.given.fullscreen = true;
     } else if (name == "--pause-on-focus-loss") {
         flag(options.pause_on_focus_loss);
     } else if (name == "--config-dir") {
@@ -226,8 +229,10 @@ Options (write --opt VALUE or --opt=VALUE):
                       fill, smooth (default: sharp fill, whole steps up then smoothly down)
   --fullscreen        start in desktop fullscreen; F11 or Alt+Enter (default: off)
   --pause-on-focus-loss  pause while another window has the focus (default: off)
-  --config-dir DIR    the folder of keys.ini and gamecontrollerdb.txt
+  --config-dir DIR    the folder of keys.ini, settings.ini and gamecontrollerdb.txt
                       (default: $XDG_CONFIG_HOME/tesseravoltix, or ~/.config/tesseravoltix)
+                      settings.ini keeps the layout, swap, scaling, fullscreen and the
+                      window's size and place; the options above win over it for a run
   --record FILE       write the session in the window as an input script with its seed;
                       --input FILE plays it again, in the window or --headless (default: none)
 

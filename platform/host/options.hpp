@@ -14,6 +14,14 @@
 
 namespace platform {
 
+// The window's settings the command line gave: for that run they win over the kept ones.
+struct GivenWindowOptions {
+    bool layout = false;      // --layout
+    bool swap = false;        // --swap
+    bool scale_mode = false;  // --smooth-scale
+    bool fullscreen = false;  // --fullscreen
+};
+
 struct Options {
     bool show_help = false;
     bool show_version = false;
@@ -30,9 +38,10 @@ struct Options {
     int fps = 60;                                // window passes per second, 0 = unpaced
     // The window's own settings.
     LayoutChoice layout;                               // --layout, --swap, --smooth-scale
+    GivenWindowOptions given;                          // which of them, and --fullscreen, were given
     bool fullscreen = false;                           // start in desktop fullscreen
     bool pause_on_focus_loss = false;                  // pause while another window has the focus
-    std::optional<std::filesystem::path> config_dir;   // keys.ini, gamecontrollerdb.txt (default: XDG)
+    std::optional<std::filesystem::path> config_dir;   // keys.ini, settings.ini, gamecontrollerdb.txt (default: XDG)
     std::optional<std::filesystem::path> record;       // write the session as an input script
     std::optional<std::filesystem::path> window_dump;  // for tests: every window frame as a PNG
 };

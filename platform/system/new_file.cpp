@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 namespace platform {
@@ -26,6 +27,11 @@ void flush_folder(const std::filesystem::path& folder)
 }
 
 }  // namespace
+
+std::filesystem::path part_file_beside(const std::filesystem::path& file)
+{
+    return file.string() + '.' + std::to_string(::getpid()) + ".part";
+}
 
 NewFile::NewFile(std::filesystem::path path) : path_(std::move(path))
 {

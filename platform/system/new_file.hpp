@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// FILE.PID.part: the name of this run's new file that is to replace FILE, in its folder.
+std::filesystem::path part_file_beside(const std::filesystem::path& file);
+
 class NewFile {
 public:
     // Creates `path`; throws std::system_error ("PATH: reason") when the name is taken or the

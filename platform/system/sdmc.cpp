@@ -1,4 +1,5 @@
-// The game's file calls, sent into the SD folder, with the faults a test can inject.
+// The game's file calls, sent into the SD folder, with the faults a test can inject; the failures
+// that matter are told to the host (system/file_failure.hpp).
 #include "system/sdmc.hpp"
 
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "system/file_failure.hpp"
 #include "system/sdmc_files.hpp"
 #include "system/sdmc_temp.hpp"
 
@@ -150,28 +152,80 @@ void clear_file_faults() { set_file_faults({}); }
 
 }  // namespace platform
 
-using platform::faults;
+using platform::FileCall;
 
-extern "C" {
+namespace platform {
+namespace {
 
-FILE* sdmc_fopen(const char* path, const char* mode)
+FILE* open_game_file(const char* path, const char* mode)
 {
     if (faults.fail_open) {
         errno = EIO;
         return nullptr;
     }
-    const auto file = platform::host_file(path);
+    const auto file = host_file(path);
     if (!file || mode == nullptr) {
         if (mode == nullptr) errno = EINVAL;
         return nullptr;
     }
-    if (platform::is_temp_name(path)) return platform::open_temp_file(*file, mode);
-    return platform::open_card_file(*file, mode, platform::FollowLink::yes);
+    if (is_temp_name(path)) return open_temp_file(*file, mode);
+    return open_card_file(*file, mode, FollowLink::yes);
+}
+
+int close_game_file(FILE* stream)
+{
+    const int result = close_card_file(stream);
+    if (!faults.fail_close) return result;
+    errno = EIO;
+    return EOF;
+}
+
+int rename_game_file(const char* from, const char* to)
+{
+    if (rename_fails()) {
+        errno = EIO;
+        return -1;
+    }
+    const auto host_from = host_file(from);
+    const auto host_to = host_from ? host_file(to) : std::nullopt;
+    if (!host_from || !host_to) return -1;
+    if (refused_by_rule(*host_to)) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (std::rename(host_from->c_str(), host_to->c_str()) != 0) return -1;
+    sync_folder(host_to->parent_path());
+    return 0;
+}
+
+int remove_game_file(const char* path)
+{
+    if (faults.fail_remove) {
+        errno = EIO;
+        return -1;
+    }
+    const auto file = host_file(path);
+    if (!file) return -1;
+    return std::remove(file->c_str());
+}
+
+}  // namespace
+}  // namespace platform
+
+extern "C" {
+
+FILE* sdmc_fopen(const char* path, const char* mode)
+{
+    FILE* stream = platform::open_game_file(path, mode);
+    if (stream == nullptr) platform::file_call_failed(FileCall::open, mode, path, errno);
+    return stream;
 }
 
 size_t sdmc_fread(void* buffer, size_t size, size_t count, FILE* stream)
 {
-    return std::fread(buffer, size, count, stream);
+    const size_t read = std::fread(buffer, size, count, stream);
+    if (read < count && std::ferror(stream)) platform::file_call_failed(FileCall::read, nullptr, nullptr, errno);
+    return read;
 }
 
 size_t sdmc_fwrite(const void* buffer, size_t size, size_t count, FILE* stream)
@@ -180,44 +234,29 @@ size_t sdmc_fwrite(const void* buffer, size_t size, size_t count, FILE* stream)
     const size_t written = allowed == 0 ? 0 : std::fwrite(buffer, size, allowed, stream);
     platform::bytes_written_since_faults_set += static_cast<long>(written * size);
     if (allowed < count) errno = ENOSPC;
+    if (written < count) platform::file_call_failed(FileCall::write, nullptr, nullptr, errno);
     return written;
 }
 
 int sdmc_fclose(FILE* stream)
 {
-    const int result = platform::close_card_file(stream);
-    if (!faults.fail_close) return result;
-    errno = EIO;
-    return EOF;
+    const int result = platform::close_game_file(stream);
+    if (result != 0) platform::file_call_failed(FileCall::close, nullptr, nullptr, errno);
+    return result;
 }
 
 int sdmc_rename(const char* from, const char* to)
 {
-    if (platform::rename_fails()) {
-        errno = EIO;
-        return -1;
-    }
-    const auto host_from = platform::host_file(from);
-    const auto host_to = host_from ? platform::host_file(to) : std::nullopt;
-    if (!host_from || !host_to) return -1;
-    if (platform::refused_by_rule(*host_to)) {
-        errno = EEXIST;
-        return -1;
-    }
-    if (std::rename(host_from->c_str(), host_to->c_str()) != 0) return -1;
-    platform::sync_folder(host_to->parent_path());
-    return 0;
+    const int result = platform::rename_game_file(from, to);
+    if (result != 0) platform::file_call_failed(FileCall::rename, nullptr, to, errno);
+    return result;
 }
 
 int sdmc_remove(const char* path)
 {
-    if (faults.fail_remove) {
-        errno = EIO;
-        return -1;
-    }
-    const auto file = platform::host_file(path);
-    if (!file) return -1;
-    return std::remove(file->c_str());
+    const int result = platform::remove_game_file(path);
+    if (result != 0) platform::file_call_failed(FileCall::remove, nullptr, path, errno);
+    return result;
 }
 
 }  // extern "C"

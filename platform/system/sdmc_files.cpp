@@ -48,13 +48,6 @@ std::optional<OpenMode> open_mode(std::string_view mode)
 
 bool writes(int flags) { return (flags & O_ACCMODE) != O_RDONLY; }
 
-// The card's read-only attribute: an existing file that no one may write is never opened to write.
-bool read_only_file(const std::filesystem::path& path)
-{
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0;
-}
-
 FILE* fail(int error)
 {
     errno = error;
@@ -62,6 +55,12 @@ FILE* fail(int error)
 }
 
 }  // namespace
+
+bool read_only_file(const std::filesystem::path& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0;
+}
 
 FILE* open_card_file(const std::filesystem::path& path, const char* mode, FollowLink follow)
 {

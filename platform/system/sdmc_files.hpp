@@ -10,6 +10,10 @@ namespace platform {
 
 enum class FollowLink { yes, no };
 
+// The card's read-only attribute: an existing regular file that no one may write (no write
+// permission bit). Such a file is never opened to write.
+bool read_only_file(const std::filesystem::path& path);
+
 // Like fopen(path, mode) for the modes r, w and a, with + and x, b ignored. Fails (null, errno)
 // for a bad mode (EINVAL), a folder (EISDIR), anything else that is not a regular file (ENODEV:
 // a FIFO, a device, a socket; it is never waited on), a write mode on a file that no one may

@@ -109,6 +109,10 @@ EM_JS(void, page_show_note, (const char* text), {
     tesseravoltixPage.note(UTF8ToString(text));
 });
 
+EM_JS(void, page_show_notice, (const char* text), {
+    tesseravoltixPage.notice(UTF8ToString(text));
+});
+
 EM_JS(void, page_report_end, (int status), {
     const page = tesseravoltixPage;
     if (page.persisting) page.endAfterPersist = status;  // once the progress is stored
@@ -178,6 +182,8 @@ std::optional<std::string> seed_parameter()
 }
 
 void show_note(const std::string& text) { page_show_note(text.c_str()); }
+
+void show_notice(const std::string& text) { page_show_notice(text.c_str()); }
 
 void report_end(int status) { page_report_end(status); }
 

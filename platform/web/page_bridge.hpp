@@ -49,6 +49,8 @@ std::optional<std::string> seed_parameter();
 
 // A one-line note under the canvas (an empty text removes it).
 void show_note(const std::string& text);
+// A notice over the top of the screens for two seconds ("progress cannot be saved: REASON").
+void show_notice(const std::string& text);
 // The game ended with `status`; the page says so once the last write-back is done.
 void report_end(int status);
 

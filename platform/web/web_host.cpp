@@ -2,6 +2,9 @@
 // keeping the progress between passes.
 #include "web/web_host.hpp"
 
+#include <emscripten.h>
+
+#include <cstdint>
 #include <span>
 #include <utility>
 
@@ -9,7 +12,11 @@
 
 namespace platform {
 
-WebHost::WebHost(WebSettings settings) : settings_(std::move(settings)), sd_watch_(settings_.sd_folder) {}
+WebHost::WebHost(WebSettings settings)
+    : settings_(std::move(settings)), sd_watch_(settings_.sd_folder),
+      file_failures_([this](const FileFailure& failure) { save_failed(failure.reason); })
+{
+}
 
 bool WebHost::pass_due(double now_ms)
 {
@@ -52,8 +59,15 @@ bool WebHost::storage_busy()
     if (state == page::PersistState::failed && !storage_failed_) {
         storage_failed_ = true;
         page::show_note("Progress could not be stored in this browser: it is kept until the page is closed.");
+        save_failed("the browser's storage failed");
     }
     return state == page::PersistState::busy;
+}
+
+void WebHost::save_failed(const std::string& reason)
+{
+    const auto now = static_cast<std::uint64_t>(emscripten_get_now());
+    if (auto text = save_notices_.notice_for(reason, now)) page::show_notice(*text);
 }
 
 }  // namespace platform

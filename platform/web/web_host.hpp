@@ -2,12 +2,15 @@
 // the buttons and the stylus, the browser's animation frames pace the passes to 60 a second, and a
 // hidden page sleeps like the handheld in its HOME menu. The page never ends the run: the game
 // does (SELECT). After every pass in which the game wrote to the SD folder, the folder is copied to
-// the browser's storage before the next pass starts.
+// the browser's storage before the next pass starts. A save that fails, in the SD folder or on its
+// way to the browser's storage, is shown over the screens for a moment.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "host/save_notices.hpp"
+#include "system/file_failure.hpp"
 #include "system/host.hpp"
 #include "web/folder_watch.hpp"
 #include "web/page_frame.hpp"
@@ -44,6 +47,8 @@ private:
     bool keep_progress();
     // Whether a write-back is still going on (a failed one is reported once).
     bool storage_busy();
+    // Progress could not be saved for `reason`: a notice over the screens, unless shown lately.
+    void save_failed(const std::string& reason);
 
     WebSettings settings_;
     FolderWatch sd_watch_;
@@ -52,6 +57,8 @@ private:
     PageFrame frame_;
     std::array<PageEvent, 256> events_{};
     bool storage_failed_ = false;
+    SaveNotices save_notices_;
+    FileFailureListener file_failures_;  // after what it uses, so that it goes first
 };
 
 }  // namespace platform

@@ -11,19 +11,10 @@
 #include "system/folder.hpp"
 #include "system/new_file.hpp"
 #include "system/quoted_text.hpp"
-#include "system/regular_file.hpp"
 #include "window/hotkeys.hpp"
 
 namespace platform {
 namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto is_space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // A button line read: its button and keys, or why it cannot be used. (A bad line is no
 // exception: a file may hold thousands of them, and so does every fuzzed input.) The reason is
@@ -171,8 +162,6 @@ const std::unordered_map<std::string, SDL_Keycode>& scancode_name_table()
     return table;
 }
 
-bool is_comment_or_blank(std::string_view line) { return line.empty() || line.front() == '#' || line.front() == ';'; }
-
 std::string joined_key_names(const std::vector<SDL_Keycode>& keys)
 {
     std::string names;
@@ -221,11 +210,7 @@ KeyConfigReading parse_key_config(std::string_view text, std::size_t most_proble
 {
     KeyConfigReading reading{default_key_config(), {}};
     LinesSet set_on_line{};
-    for (int number = 1; !text.empty(); ++number) {
-        const auto newline = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, newline));
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        if (is_comment_or_blank(line)) continue;
+    for_each_config_line(text, [&](int number, std::string_view line) {
         const bool explain = reading.problems.size() < most_problems;
         ButtonLine button_line = read_button_line(line, explain);
         if (button_line.problem.empty() && set_on_line[button_line.button] != 0) {
@@ -242,7 +227,7 @@ KeyConfigReading parse_key_config(std::string_view text, std::size_t most_proble
         } else {
             ++reading.problems_left_out;
         }
-    }
+    });
     drop_pointer_defaults_given_to_buttons(reading.config, set_on_line);
     return reading;
 }
@@ -300,35 +285,17 @@ void write_default_file(const std::filesystem::path& folder, const std::filesyst
     }
 }
 
-bool is_dangling_link(const std::filesystem::path& file)
-{
-    std::error_code error;
-    return std::filesystem::is_symlink(std::filesystem::symlink_status(file, error));
-}
-
 }  // namespace
 
 KeyConfig load_key_config(const std::filesystem::path& folder, std::ostream& messages,
                           std::vector<KeyConfigProblem>* problems)
 {
     const auto file = folder / key_config_file_name;
-    const FileText text = read_regular_file(file, max_key_config_bytes);
-    if (text.failure == ReadFailure::missing && !is_dangling_link(file)) {
-        write_default_file(folder, file, messages);
-        return default_key_config();
-    }
-    if (!text.ok()) {
-        const std::string reason = text.failure == ReadFailure::missing ? "it is a link to nothing" : text.reason;
-        messages << "cannot read " << file.string() << ": " << reason << "; playing with the default keys\n";
-        return default_key_config();
-    }
-    KeyConfigReading reading = parse_key_config(text.text);
-    for (const auto& problem : reading.problems) {
-        messages << file.string() << ':' << problem.line << ": " << problem.what << "; line ignored\n";
-    }
-    if (reading.problems_left_out > 0) {
-        messages << file.string() << ": " << reading.problems_left_out << " more lines with mistakes, ignored\n";
-    }
+    const ConfigText text = read_config_file(file, max_key_config_bytes, "the default keys", messages);
+    if (text.missing) write_default_file(folder, file, messages);
+    if (!text.text) return default_key_config();
+    KeyConfigReading reading = parse_key_config(*text.text);
+    report_problems(file, reading.problems, reading.problems_left_out, messages);
     if (problems) *problems = reading.problems;
     return std::move(reading.config);
 }

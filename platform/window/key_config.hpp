@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host/button_names.hpp"
+#include "window/config_lines.hpp"
 
 namespace platform {
 
@@ -43,16 +44,7 @@ struct KeyConfig {
 // stylus pointer and Space presses the stylus at it.
 KeyConfig default_key_config();
 
-struct KeyConfigProblem {
-    int line = 0;  // from 1
-    std::string what;
-
-    friend bool operator==(const KeyConfigProblem&, const KeyConfigProblem&) = default;
-};
-
-// The problems a file reports; those past them are counted, not kept, so a file of bad lines
-// says a handful and how many more.
-inline constexpr std::size_t max_reported_problems = 5;
+using KeyConfigProblem = ConfigProblem;
 
 struct KeyConfigReading {
     KeyConfig config;

@@ -80,7 +80,7 @@ void show_message_window(std::string_view message, std::span<const unsigned char
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(handheld_width) * handheld_height, handheld_black);
         Canvas canvas{pixels.data(), handheld_width, handheld_height};
         draw_message(canvas, message, font);
-        WindowView view(LayoutChoice{}, std::nullopt, false);  // as large as fits the display
+        WindowView view(KeptSettings{}, std::nullopt);  // as large as fits the display
         view.show(canvas);
         SDL_Event event;
         while (SDL_WaitEvent(&event) && !dismissed(event)) {

@@ -2,8 +2,6 @@
 // file beside the target that replaces it only once the whole script is written.
 #include "window/session_recorder.hpp"
 
-#include <unistd.h>
-
 #include <system_error>
 
 #include "host/host_error.hpp"
@@ -22,10 +20,7 @@ std::unique_ptr<NewFile> new_temp_file(const std::filesystem::path& file)
 
 }  // namespace
 
-std::filesystem::path recording_temp_file(const std::filesystem::path& file)
-{
-    return file.string() + '.' + std::to_string(::getpid()) + ".part";
-}
+std::filesystem::path recording_temp_file(const std::filesystem::path& file) { return part_file_beside(file); }
 
 SessionRecorder::SessionRecorder(std::filesystem::path file, std::uint64_t seed)
     : file_(std::move(file)), temp_(new_temp_file(file_))

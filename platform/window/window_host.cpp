@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "window/screenshot.hpp"
+#include "window/settings_merge.hpp"
 #include "window/window_manager.hpp"
 
 namespace platform {
@@ -24,6 +25,17 @@ bool named_in_environment(std::string_view driver)
     const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
     return wanted != nullptr && std::string_view(wanted).find(driver) != std::string_view::npos;
 }
+
+// The settings the window opens with: the kept ones where the command line gave none.
+KeptSettings start_settings(const WindowSettings& settings, const SettingsKeeper& kept)
+{
+    const StartRequest request{settings.layout, settings.fullscreen, settings.given, settings.scale};
+    if (!settings.keep_settings) return {settings.layout, settings.fullscreen};
+    return settings_for_run(kept.file(), request);
+}
+
+// A change is written once the window has been still this long, so a drag writes once.
+constexpr std::uint64_t settings_delay_milliseconds = 500;
 
 KeyConfig keys_for(const WindowSettings& settings, std::ostream& messages, std::vector<KeyConfigProblem>& problems)
 {
@@ -57,11 +69,14 @@ WindowHost::SdlVideo::~SdlVideo()
 
 WindowHost::WindowHost(const WindowSettings& settings)
     : messages_(settings.messages ? *settings.messages : std::cerr), video_(messages_),
-      view_(settings.layout, settings.scale, settings.fullscreen), keys_(keys_for(settings, messages_, key_problems_)),
-      input_(keys_), pads_(settings.config_folder, messages_),
+      kept_(settings.config_folder, settings.keep_settings, messages_),
+      view_(start_settings(settings, kept_), settings.scale), windowed_(view_.start_place()),
+      keys_(keys_for(settings, messages_, key_problems_)), input_(keys_), pads_(settings.config_folder, messages_),
       overlay_(settings.overlay_font, keys_, settings.config_folder),
       plan_(settings.frame_limit, settings.script_frames), pacer_(SDL_GetPerformanceFrequency(), settings.fps),
-      screenshot_folder_(settings.screenshot_folder), pause_on_focus_loss_(settings.pause_on_focus_loss)
+      screenshot_folder_(settings.screenshot_folder),
+      file_failures_([this](const FileFailure& failure) { note_file_failure(failure); }),
+      pause_on_focus_loss_(settings.pause_on_focus_loss)
 {
     if (settings.dump_folder) dump_.emplace(*settings.dump_folder);
     if (settings.record_file) recorder_.emplace(*settings.record_file, settings.record_seed);
@@ -69,10 +84,10 @@ WindowHost::WindowHost(const WindowSettings& settings)
         input_.add_pad(pad.id, pad.face);
         notify("pad connected: " + pad.name);
     }
-    if (!key_problems_.empty()) {  // the first mistake, over the game; standard error has them all
-        const KeyConfigProblem& first = key_problems_.front();
-        notify(std::string(key_config_file_name) + " line " + std::to_string(first.line) + ": " + first.what);
-    }
+    kept_.started(settings_now());
+    // The first mistake of each file, over the game; standard error has them all.
+    if (!kept_.problems().empty()) notify(problem_notice(settings_file_name, kept_.problems().front()));
+    if (!key_problems_.empty()) notify(problem_notice(key_config_file_name, key_problems_.front()));
     input_.set_view(view_.pointer_view());
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     view_.show(handheld_.canvas());  // black until the first frame
@@ -80,6 +95,7 @@ WindowHost::WindowHost(const WindowSettings& settings)
 
 WindowHost::~WindowHost()
 {
+    keep_settings();
     try {
         save_recording();
     } catch (const HostError& error) {
@@ -95,6 +111,7 @@ bool WindowHost::keep_running()
     handle_pending_events();
     if (stopped() && !closed_) wait_while_stopped();
     if (closed_) return false;
+    if (settings_due_ && SDL_GetTicks64() >= *settings_due_) keep_settings();
     refresh_notice();
     if (recorder_) recorder_->start_pass();
     return true;
@@ -213,9 +230,14 @@ void WindowHost::handle_window_event(const SDL_WindowEvent& event)
         refresh_overlay();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        note_window_place();
+        [[fallthrough]];
     case SDL_WINDOWEVENT_EXPOSED:
         input_.set_view(view_.pointer_view());
         view_.redraw();
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        note_window_place();
         break;
     default:
         break;
@@ -265,6 +287,7 @@ void WindowHost::act(HostAction action)
         view_.toggle_fullscreen();
         input_.set_view(view_.pointer_view());
         view_.redraw();
+        settings_changed();
         break;
     case HostAction::screenshot:
         take_screenshot();
@@ -279,6 +302,7 @@ void WindowHost::change_layout(const LayoutChoice& layout)
     view_.set_layout(layout);
     input_.set_view(view_.pointer_view());
     view_.redraw();
+    settings_changed();
 }
 
 void WindowHost::take_screenshot()
@@ -308,6 +332,12 @@ void WindowHost::notify(std::string text)
     refresh_notice();
 }
 
+void WindowHost::note_file_failure(const FileFailure& failure)
+{
+    const std::uint64_t now = SDL_GetTicks64();
+    if (auto text = save_notices_.notice_for(failure.reason, now)) notices_.show(std::move(*text), now);
+}
+
 void WindowHost::refresh_notice()
 {
     const auto current = notices_.current(SDL_GetTicks64());
@@ -316,6 +346,30 @@ void WindowHost::refresh_notice()
     notice_shown_ = wanted;
     view_.set_notice(wanted ? &overlay_.draw_notice(*wanted) : nullptr);
     view_.redraw();
+}
+
+KeptSettings WindowHost::settings_now() const
+{
+    return {view_.layout(), view_.fullscreen(), windowed_.position, windowed_.size};
+}
+
+void WindowHost::note_window_place()
+{
+    const auto place = view_.windowed_place();
+    if (!place || *place == windowed_) return;
+    windowed_ = *place;
+    settings_changed();
+}
+
+void WindowHost::settings_changed() { settings_due_ = SDL_GetTicks64() + settings_delay_milliseconds; }
+
+void WindowHost::keep_settings()
+{
+    settings_due_.reset();
+    if (const auto failure = kept_.keep(settings_now())) {
+        messages_ << *failure << '\n';
+        notify(*failure);
+    }
 }
 
 std::optional<std::string> WindowHost::failure() const

@@ -15,8 +15,11 @@
 #include "host/handheld_canvas.hpp"
 #include "host/host_error.hpp"
 #include "host/no_display_error.hpp"
+#include "host/options.hpp"
 #include "host/run_plan.hpp"
+#include "host/save_notices.hpp"
 #include "image/png_file.hpp"
+#include "system/file_failure.hpp"
 #include "system/host.hpp"
 #include "window/frame_pacer.hpp"
 #include "window/gamepads.hpp"
@@ -25,6 +28,7 @@
 #include "window/notices.hpp"
 #include "window/screen_layout.hpp"
 #include "window/session_recorder.hpp"
+#include "window/settings_keeper.hpp"
 #include "window/stop_signals.hpp"
 #include "window/window_input.hpp"
 #include "window/window_overlay.hpp"
@@ -40,6 +44,10 @@ struct WindowSettings {
     std::optional<ScriptFrames> script_frames{};  // played instead of keyboard, mouse, pads
     LayoutChoice layout{};
     bool fullscreen = false;
+    // Read settings.ini in the config folder, where `given` leaves them to it, and write it when
+    // the player changes a setting; without, the layout and fullscreen above as they stand.
+    bool keep_settings = false;
+    GivenWindowOptions given{};
     bool pause_on_focus_loss = false;
     // keys.ini and gamecontrollerdb.txt live here; none: the default keys, no files.
     std::optional<std::filesystem::path> config_folder{};
@@ -67,8 +75,13 @@ public:
     InputSample sample_input() override;
     void present(const Canvas& top, const Canvas& bottom) override;
 
-    // Writes the --record file; throws HostError when it cannot.
-    void finish() override { save_recording(); }
+    // Writes settings.ini where a setting changed, then the --record file; throws HostError
+    // when the recording cannot be written.
+    void finish() override
+    {
+        keep_settings();
+        save_recording();
+    }
     void save_recording();
     // A frame that could not be dumped (the run ended at the next pass).
     std::optional<std::string> failure() const override;
@@ -76,7 +89,8 @@ public:
     bool paused() const { return paused_by_key_ || paused_by_focus_; }
     // The F1 help is shown: modal, it takes every key, pad button and the stylus; F1 or Escape closes it.
     bool help_shown() const { return help_shown_; }
-    // The notice shown over the game now, if any ("screenshot saved: PATH").
+    // The notice shown over the game now, if any ("screenshot saved: PATH", "progress cannot be
+    // saved: REASON").
     std::optional<std::string_view> notice() const { return notices_.current(SDL_GetTicks64()); }
     const WindowView& view() const { return view_; }
     // The window itself, for tests that send it events or look at its size.
@@ -109,12 +123,22 @@ private:
     // Shows `text` over the game for a moment (it goes to the messages too, where the caller says).
     void notify(std::string text);
     void refresh_notice();
+    // The window's settings as they are now, and writing them (a failure is a notice).
+    KeptSettings settings_now() const;
+    void note_window_place();
+    void settings_changed();
+    void keep_settings();
+    // A file call of the game failed (inside the game's call: the notice is drawn at the next pass).
+    void note_file_failure(const FileFailure& failure);
     bool stopped() const { return minimised_ || paused(); }
 
     std::ostream& messages_;
     StopSignals stop_signals_;
     SdlVideo video_;
+    SettingsKeeper kept_;
     WindowView view_;
+    WindowPlace windowed_;                       // the window's place when it was last neither fullscreen nor maximised
+    std::optional<std::uint64_t> settings_due_;  // when to write settings.ini (SDL ticks)
     std::vector<KeyConfigProblem> key_problems_;
     KeyConfig keys_;
     WindowInput input_;
@@ -129,6 +153,8 @@ private:
     RgbaImage png_scratch_;  // for screenshots
     Notices notices_;
     std::optional<std::string> notice_shown_;
+    SaveNotices save_notices_;
+    FileFailureListener file_failures_;  // after what it fills, so that it goes first
     bool pause_on_focus_loss_ = false;
     bool closed_ = false;
     bool minimised_ = false;

@@ -18,6 +18,8 @@ WindowSettings window_settings(const WindowRun& run)
     WindowSettings settings{options.scale, options.fps, options.frames, run.script_frames};
     settings.layout = options.layout;
     settings.fullscreen = options.fullscreen;
+    settings.keep_settings = true;
+    settings.given = options.given;
     settings.pause_on_focus_loss = options.pause_on_focus_loss;
     settings.config_folder = options.config_dir ? options.config_dir : default_config_folder(folders);
     settings.screenshot_folder = default_screenshot_folder(folders);
@@ -33,7 +35,8 @@ std::unique_ptr<Host> open_window(const WindowRun& run) { return std::make_uniqu
 
 std::string window_help()
 {
-    return "Window keys (keys.ini in the config folder changes the keyboard's):\n" +
+    return "Window keys (keys.ini in the config folder changes the keyboard's; settings.ini there keeps\n"
+           "the layout, swap, scaling, fullscreen and the window's size and place from one run to the next):\n" +
            key_guide_text(default_key_config()) +
            "\nScreenshots (F12): $XDG_PICTURES_DIR/tesseravoltix, or $XDG_DATA_HOME/tesseravoltix/screenshots.\n";
 }

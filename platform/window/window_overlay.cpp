@@ -1,6 +1,8 @@
 // Laying out the guide and the PAUSED hint on the overlay canvas.
 #include "window/window_overlay.hpp"
 
+#include "window/settings_file.hpp"
+
 #include <string>
 
 #include "text/text.hpp"
@@ -122,7 +124,8 @@ void WindowOverlay::draw_guide()
     }
     y += rows * line_step + 6;
     if (config_folder_) {
-        write(margin, y, heading, full, "keys: " + (*config_folder_ / key_config_file_name).string());
+        write(margin, y, heading, full,
+              std::string(key_config_file_name) + ", " + settings_file_name + ": " + config_folder_->string());
     }
 }
 

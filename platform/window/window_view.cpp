@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "host/handheld_canvas.hpp"
 #include "host/host_error.hpp"
 #include "host/no_display_error.hpp"
 #include "render/screens.hpp"
 #include "window/pointer_sprite.hpp"
+#include "window/window_frame.hpp"
 #include "window/window_manager.hpp"
 #include "window/x_errors.hpp"
 
@@ -40,24 +42,16 @@ int sharp_factor_of(const ScreenPlacement& placement)
 constexpr SDL_Rect top_on_canvas{0, 0, top_screen_width, screen_height};
 constexpr SDL_Rect bottom_on_canvas{bottom_screen_left, bottom_screen_top, bottom_screen_width, screen_height};
 
-// The largest whole scale at which the layout fits the display's usable area (without the
-// desktop's panels); 1 when SDL cannot tell.
-int display_scale(const LayoutChoice& layout, int display)
-{
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(std::max(display, 0), &usable) != 0) return 1;
-    return fitting_whole_scale(layout, {usable.w, usable.h});
-}
-
 }  // namespace
 
-WindowView::WindowView(const LayoutChoice& layout, std::optional<int> wanted_scale, bool fullscreen) : layout_(layout)
+WindowView::WindowView(const KeptSettings& start, std::optional<int> wanted_scale) : layout_(start.layout)
 {
-    const PixelSize size = layout_size(layout);
-    const int scale = wanted_scale ? *wanted_scale : display_scale(layout, 0);
+    const std::vector<DisplayArea> displays = display_areas();
+    // Placed first as if without borders: a new window's position is its frame's.
+    start_rect_ = start_rect(start, wanted_scale, displays, {});
     const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_.reset(SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width * scale,
-                                   size.height * scale, flags));
+    window_.reset(
+        SDL_CreateWindow(window_title, start_rect_.x, start_rect_.y, start_rect_.width, start_rect_.height, flags));
     if (!window_) throw NoDisplayError(sdl_error("cannot open a window"));
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -69,9 +63,16 @@ WindowView::WindowView(const LayoutChoice& layout, std::optional<int> wanted_sca
                                      overlay_width, overlay_height));
     if (!picture_ || !overlay_) throw HostError(sdl_error("cannot make the screen textures"));
     SDL_SetTextureBlendMode(overlay_.get(), SDL_BLENDMODE_BLEND);
-    // Whether a window manager makes it fullscreen can only be asked once there is a window, and
-    // after the renderer, which may make the window anew.
-    if (fullscreen) enter_fullscreen();
+    // After the renderer, which may have made the window anew for its driver: the window
+    // manager's borders are those of the window that stays; and whether a window manager makes
+    // it fullscreen can only be asked once there is a window.
+    if (start.fullscreen) {
+        enter_fullscreen();
+    } else {
+        start_borders_ = settled_borders(window_.get());
+        start_rect_ = start_rect(start, wanted_scale, displays, start_borders_);
+        set_window_rect(window_.get(), start_rect_);
+    }
 }
 
 WindowView::~WindowView()
@@ -111,10 +112,16 @@ void WindowView::set_layout(const LayoutChoice& layout)
     const bool other_size = layout_size(layout) != layout_size(layout_);
     const bool free_to_resize = !fullscreen() && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MAXIMIZED) == 0;
     if (other_size && free_to_resize) {
-        const int shown = fitting_whole_scale(layout_, window_units());
-        const int scale = std::min(shown, display_scale(layout, SDL_GetWindowDisplayIndex(window_.get())));
+        // The scale shown, or less where the new window and its title bar would not fit.
+        const WindowBorders borders = borders_of(window_.get());
+        const auto usable = usable_area_of(window_.get());
+        int scale = fitting_whole_scale(layout_, window_units());
+        if (usable) scale = std::min(scale, fitting_scale(layout, *usable, borders));
         const PixelSize size = layout_size(layout);
-        SDL_SetWindowSize(window_.get(), size.width * scale, size.height * scale);
+        PixelRect rect = window_rect(window_.get());
+        rect.width = size.width * scale;
+        rect.height = size.height * scale;
+        set_window_rect(window_.get(), usable ? fitted_window(rect, *usable, borders) : rect);
     }
     layout_ = layout;
 }
@@ -169,6 +176,22 @@ bool WindowView::fullscreen() const
 {
     if (covering_) return true;
     return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+WindowPlace WindowView::start_place() const
+{
+    return {{start_rect_.x - start_borders_.left, start_rect_.y - start_borders_.top},
+            {start_rect_.width, start_rect_.height}};
+}
+
+std::optional<WindowPlace> WindowView::windowed_place() const
+{
+    constexpr Uint32 not_as_placed = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
+                                     SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
+    if (covering_ || (SDL_GetWindowFlags(window_.get()) & not_as_placed) != 0) return std::nullopt;
+    const PixelRect rect = window_rect(window_.get());
+    const WindowBorders borders = borders_of(window_.get());
+    return WindowPlace{{rect.x - borders.left, rect.y - borders.top}, {rect.width, rect.height}};
 }
 
 PointerView WindowView::pointer_view() const

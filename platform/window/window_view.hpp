@@ -10,6 +10,7 @@
 #include "host/shown_picture.hpp"
 #include "render/canvas.hpp"
 #include "window/screen_layout.hpp"
+#include "window/settings_file.hpp"
 #include "window/sharp_scaler.hpp"
 #include "window/window_input.hpp"
 
@@ -19,12 +20,21 @@ inline constexpr int overlay_width = 400;
 inline constexpr int overlay_height = 240;
 inline constexpr int notice_height = 16;
 
+// A window's frame position and inside size, as settings.ini keeps them.
+struct WindowPlace {
+    WindowPosition position;
+    PixelSize size;
+
+    friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
 class WindowView {
 public:
-    // Opens the window at `scale` times the layout's size, or without one at the largest whole
-    // scale that fits the display's usable area. SDL's video must be running.
+    // Opens the window in the layout and place kept (see start_rect: at `scale` times the
+    // layout's size, or the kept size, or the largest whole scale whose window, title bar
+    // included, fits the display's usable area). SDL's video must be running.
     // Throws NoDisplayError when no window opens, HostError when it cannot be drawn into.
-    WindowView(const LayoutChoice& layout, std::optional<int> scale, bool fullscreen);
+    WindowView(const KeptSettings& start, std::optional<int> scale);
     ~WindowView();
     WindowView(const WindowView&) = delete;
     WindowView& operator=(const WindowView&) = delete;
@@ -54,6 +64,11 @@ public:
     void toggle_fullscreen();
     bool fullscreen() const;
 
+    // Where the window was put when it opened.
+    WindowPlace start_place() const;
+    // Where it is now; none while it is fullscreen, maximised, minimised or hidden.
+    std::optional<WindowPlace> windowed_place() const;
+
     // Where the screens are now, for the mouse.
     PointerView pointer_view() const;
     SDL_Window* sdl_window() const { return window_.get(); }
@@ -82,6 +97,8 @@ private:
     void uncover_display();
 
     LayoutChoice layout_;
+    PixelRect start_rect_;  // the window's inside when it opened
+    WindowBorders start_borders_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
     std::unique_ptr<SDL_Texture, SdlDeleter> picture_;

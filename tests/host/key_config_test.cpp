@@ -2,14 +2,11 @@
 // key names, and the file written on the first run.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <functional>
 #include <sstream>
 
+#include "hostile_files.hpp"
 #include "scratch_folder.hpp"
 #include "system/quoted_text.hpp"
 #include "window/key_config.hpp"
@@ -172,28 +169,7 @@ TEST(KeyConfig, ABadFileSaysAHandfulOfProblemsQuotedShortAndHarmless)
 // nothing is written through or over it.
 TEST(KeyConfig, OnlyARegularFileIsReadAndNothingIsWrittenThroughALink)
 {
-    struct Case {
-        const char* what;
-        std::function<void(const std::filesystem::path& file)> make;
-        const char* message;
-    };
-    const std::vector<Case> cases{
-        {"a FIFO", [](const auto& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, "is a FIFO, not a regular file"},
-        {"a link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
-         "is a device, not a regular file"},
-        {"a link to nothing",
-         [](const auto& file) { std::filesystem::create_symlink(file.parent_path() / "target", file); },
-         "it is a link to nothing"},
-        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); },
-         "is a folder, not a regular file"},
-        {"2 MiB",
-         [](const auto& file) {
-             std::ofstream{file};
-             std::filesystem::resize_file(file, 2 << 20);
-         },
-         "is larger than 1 MiB"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : hostile_files(2 << 20, "1 MiB")) {
         SCOPED_TRACE(c.what);
         ScratchFolder scratch;
         const auto file = scratch.path() / "keys.ini";

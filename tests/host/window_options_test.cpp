@@ -22,6 +22,8 @@ TEST(WindowOptions, DefaultsAreTheHandheldsLookInAWindow)
     EXPECT_EQ(options.layout.scale, platform::ScaleMode::sharp_fill);
     EXPECT_FALSE(options.layout.swapped || options.fullscreen || options.pause_on_focus_loss);
     EXPECT_FALSE(options.config_dir || options.record || options.window_dump);
+    const auto given = options.given;
+    EXPECT_FALSE(given.layout || given.swap || given.scale_mode || given.fullscreen) << "settings.ini decides";
 }
 
 TEST(WindowOptions, EachOptionSetsItsSetting)
@@ -35,6 +37,9 @@ TEST(WindowOptions, EachOptionSetsItsSetting)
     EXPECT_EQ(options.config_dir, "/tmp/cfg");
     EXPECT_EQ(options.record, "s.txt");
     EXPECT_EQ(options.window_dump, "/tmp/frames");
+    const auto given = options.given;
+    EXPECT_TRUE(given.layout && given.swap && given.scale_mode && given.fullscreen) << "they win over settings.ini";
+    EXPECT_TRUE(parse({"--layout", "stacked"}).given.layout) << "even as the default";
     EXPECT_EQ(parse({"--layout=bottom", "--layout", "stacked"}).layout.kind, LayoutKind::stacked);
     EXPECT_EQ(parse({"--layout=bottom"}).layout.kind, LayoutKind::bottom_only);
     EXPECT_EQ(parse({"--record", "s.txt", "--input", "t.txt"}).record, "s.txt") << "a replay may be recorded";

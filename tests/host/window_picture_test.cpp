@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.hpp"
 #include "sdl_events.hpp"
+#include "system/sdmc.hpp"
 #include "virtual_display.hpp"
 #include "window/window_host.hpp"
 
@@ -251,6 +253,43 @@ TEST_F(VirtualDisplayTest, AWindowDestroyedByAnotherClientEndsTheRunAsClosingItD
         EXPECT_LT(passes, 1000) << "the run went on without its window";
     }
     EXPECT_NE(messages.str().find("X error, ignored: BadWindow"), std::string::npos) << messages.str();
+}
+
+// The game's save fails (its SD folder is gone): the window shows "progress cannot be saved:
+// REASON" on a strip across the top of the picture, and the frames dumped stay the game's own.
+TEST_F(VirtualDisplayTest, ASaveThatFailsIsShownOverThePictureButNeverInTheDump)
+{
+    ScratchFolder scratch;
+    platform::set_sdmc_root(scratch / "gone");
+    std::vector<std::uint32_t> top(400 * 240, 0x336699FFu), bottom(320 * 240, 0x993366FFu);
+    const platform::Canvas top_canvas{top.data(), 400, 240};
+    const platform::Canvas bottom_canvas{bottom.data(), 320, 240};
+    platform::WindowHost host({.scale = 1, .fps = 0, .dump_folder = scratch / "dump"});
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(host.notice(), std::nullopt);
+
+    EXPECT_EQ(sdmc_fopen("/TESSERAVOLTIX_2DS.sav.tmp", "w+b"), nullptr);  // what the game's save does first
+    EXPECT_NE(sdmc_remove("/TESSERAVOLTIX_2DS.sav.tmp"), 0);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(host.notice().value_or(""), "progress cannot be saved: folder missing");
+    host.present(top_canvas, bottom_canvas);
+
+    const auto shown = window_pixels(host.sdl_window());
+    const auto expected = expected_pixels(top, bottom);
+    ASSERT_EQ(shown.size(), expected.size()) << "the window could not be read";
+    const auto strip_end = shown.begin() + std::ptrdiff_t(width) * platform::notice_height;
+    EXPECT_FALSE(std::equal(shown.begin(), strip_end, expected.begin())) << "the notice is drawn over the top";
+    EXPECT_TRUE(std::equal(strip_end, shown.end(), expected.begin() + (strip_end - shown.begin())))
+        << "and nowhere else";
+
+    const auto dumped = platform::read_png(scratch / "dump" / "frame-000002.png");
+    ASSERT_EQ(dumped.width * dumped.height, width * height);
+    for (std::size_t at = 0; at < expected.size(); ++at) {
+        const std::uint8_t* rgb = &dumped.bytes[at * 4];
+        const std::uint32_t pixel = std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
+        ASSERT_EQ(pixel, expected[at]) << "dumped pixel " << at % width << "," << at / width;
+    }
+    platform::set_sdmc_root({});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "progress_file_check.hpp"
 #ifdef TESSERAVOLTIX_WINDOW
 #include "key_config_check.hpp"
+#include "settings_check.hpp"
 #endif
 
 namespace {
@@ -50,12 +51,13 @@ TEST_P(FuzzReplay, EveryKeptInputPassesTheTargetsChecks)
     }
 }
 
-// keys.ini belongs to the window, so a build without one has no key_config target.
+// keys.ini and settings.ini belong to the window, so a build without one has no target for them.
 const FuzzTarget fuzz_targets[] = {
     {"input_script", fuzz::input_script_problem},
     {"progress_file", fuzz::progress_file_problem},
 #ifdef TESSERAVOLTIX_WINDOW
     {"key_config", fuzz::key_config_problem},
+    {"settings", fuzz::settings_problem},
 #endif
 };
 

@@ -21,7 +21,8 @@ public:
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
-    bool start()
+    // `screen` is Xvfb's WIDTHxHEIGHTxDEPTH.
+    bool start(const char* screen = "1600x1600x24")
     {
         if (access(program, X_OK) != 0) return false;
         int fds[2];
@@ -32,8 +33,8 @@ public:
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             // -noreset: the server would restart when a test's window closes, refusing the next test.
-            execl(program, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1600x24", "-nolisten", "tcp",
-                  "-noreset", static_cast<char*>(nullptr));
+            execl(program, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

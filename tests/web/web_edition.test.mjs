@@ -427,6 +427,35 @@ describe('the web edition', () => {
     await game.close();
   });
 
+  test('a write-back the browser refuses: a notice over the screens for a moment, never in the frames', async () => {
+    const [expected] = native([idle(1)]);
+    const game = await GamePage.open(session, {
+      seed,
+      before_load: () => {
+        IDBObjectStore.prototype.put = () => {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        };
+      },
+    });
+    // The first start writes the progress file, and its write-back fails.
+    await game.page.waitForFunction(() => window.tesseravoltixPage.notices.length > 0);
+    const notice = game.page.locator('#notice');
+    assert.equal(await notice.textContent(), "progress cannot be saved: the browser's storage failed");
+    assert.ok(await notice.isVisible());
+    const [notice_box, view_box] = [await notice.boundingBox(), await game.page.locator('#view').boundingBox()];
+    assert.ok(Math.abs(notice_box.y - view_box.y) < 1, `the notice at ${notice_box.y}, the screens at ${view_box.y}`);
+    assert.ok(Math.abs(notice_box.x - view_box.x) < 1 && Math.abs(notice_box.width - view_box.width) < 1,
+              'across the top of the screens');
+    assert.match((await game.status()).note, /Progress could not be stored in this browser/);
+    await game.passes(2);
+    assert_same_frame(await game.canvas(), expected, 'start-up menu under the notice');
+    await game.page.waitForFunction(() => document.getElementById('notice').hidden);
+    assert.deepEqual(await game.page.evaluate(() => window.tesseravoltixPage.notices),
+                     ["progress cannot be saved: the browser's storage failed"], 'shown once');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
   test('a second tab of the game waits, and plays once the first is closed', async () => {
     const first = await GamePage.open(session, { seed });
     const second = new GamePage(first.context, await first.context.newPage(), first.address);

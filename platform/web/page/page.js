@@ -1,8 +1,9 @@
 // The page around the game: it scales the frames to the room the page has, turns the page's keys,
 // pointers, on-screen buttons and gamepads into events queued for the web host
-// (platform/web/page_input.hpp reads them), shows the notes and the page's own buttons (play again,
-// scaling, fullscreen), keeps the page's settings in the browser's storage, keeps the counts the
-// browser tests read (tesseravoltixPage.passes, .saves, .storage, .status), and starts the game
+// (platform/web/page_input.hpp reads them), shows the notes, the notices over the view and the
+// page's own buttons (play again, scaling, fullscreen), keeps the page's settings in the browser's
+// storage, keeps what the browser tests read (tesseravoltixPage.passes, .saves, .storage, .status,
+// .notices), and starts the game
 // only in one tab at a time.
 'use strict';
 
@@ -11,11 +12,14 @@
   const view = document.getElementById('view');       // what the player sees
   const stage = document.getElementById('stage');
   const noteLine = document.getElementById('note');
+  const noticeLine = document.getElementById('notice');
   const playAgainButton = document.getElementById('play-again');
   const scalingButton = document.getElementById('scaling');
   const fullscreenButton = document.getElementById('fullscreen');
   const takeOver = document.getElementById('take-over');
   const handheldWidth = frames.width;
+  const noticeMilliseconds = 2000;
+  let noticeTimer = 0;
   const handheldHeight = frames.height;
 
   // The kinds of platform::PageEvent, in its order, and the sources of its button events.
@@ -39,6 +43,7 @@
     storage: 'starting',     // 'browser' or 'memory' once the game has started
     status: null,            // the game's exit status once it has returned, null while it runs
     waiting: false,          // another tab plays the game: this one waits to take over
+    notices: [],             // every notice shown over the view, in order
     setKeys(keys, buttons) {
       this.keySlots = new Map(keys.map((name, slot) => [name, slot]));
       this.buttonSlots = new Map(buttons.map((name, slot) => [name, slot]));
@@ -47,6 +52,14 @@
       noteLine.textContent = text;
       noteLine.hidden = text === '';
       fit();
+    },
+    // A line over the top of the view for two seconds; a newer one replaces it.
+    notice(text) {
+      this.notices.push(text);
+      noticeLine.textContent = text;
+      noticeLine.hidden = false;
+      clearTimeout(noticeTimer);
+      noticeTimer = setTimeout(() => { noticeLine.hidden = true; }, noticeMilliseconds);
     },
     ended(status) {
       this.status = status;
@@ -119,9 +132,18 @@
     }
     view.style.width = width / ratio + 'px';
     view.style.height = height / ratio + 'px';
+    placeNotice(width / ratio);
     wholeSteps = whole;
     scalingButton.textContent = scalingModes[settings.scaling];
     drawView();
+  }
+
+  // The notice across the top of the view, its text sized to the view as the window's is.
+  function placeNotice(viewWidth) {
+    noticeLine.style.left = view.offsetLeft + 'px';
+    noticeLine.style.top = view.offsetTop + 'px';
+    noticeLine.style.width = viewWidth + 'px';
+    noticeLine.style.fontSize = Math.max(12, viewWidth / handheldWidth * 10) + 'px';
   }
 
   function drawView() {
