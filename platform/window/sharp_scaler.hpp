@@ -14,6 +14,12 @@ public:
     // `picture` copied `factor` times as large (nearest neighbour), ready to be drawn with linear
     // filtering; null when the renderer cannot draw into a texture.
     SDL_Texture* scaled(SDL_Renderer* renderer, SDL_Texture* picture, int factor);
+    // Lets the texture go (the renderer lost it); the next `scaled` makes a new one.
+    void forget()
+    {
+        texture_.reset();
+        factor_ = 0;
+    }
 
 private:
     struct TextureDeleter {

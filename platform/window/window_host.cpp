@@ -180,6 +180,10 @@ void WindowHost::handle(const SDL_Event& event)
     case SDL_SYSWMEVENT:  // a window destroyed by another client can never show again: as closed
         if (destroyed_under_us(*event.syswm.msg, view_.sdl_window())) closed_ = true;
         return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        renew_view();
+        return;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
         handle_pad_plugging(event);
@@ -324,6 +328,14 @@ void WindowHost::refresh_overlay()
 {
     view_.set_overlay(overlay_.draw(help_shown_, paused()));
     view_.redraw();
+}
+
+void WindowHost::renew_view()
+{
+    view_.renew_textures();
+    view_.set_overlay(overlay_.draw(help_shown_, paused()));
+    view_.set_notice(notice_shown_ ? &overlay_.draw_notice(*notice_shown_) : nullptr);
+    view_.show(handheld_.canvas());
 }
 
 void WindowHost::notify(std::string text)

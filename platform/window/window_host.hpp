@@ -120,6 +120,8 @@ private:
     void change_layout(const LayoutChoice& layout);
     void take_screenshot();
     void refresh_overlay();
+    // After the renderer lost its textures: everything shown is uploaded again and drawn.
+    void renew_view();
     // Shows `text` over the game for a moment (it goes to the messages too, where the caller says).
     void notify(std::string text);
     void refresh_notice();

@@ -13,6 +13,7 @@
 #include "window/pointer_sprite.hpp"
 #include "window/window_frame.hpp"
 #include "window/window_manager.hpp"
+#include "window/window_renderer.hpp"
 #include "window/x_errors.hpp"
 
 namespace platform {
@@ -53,16 +54,10 @@ WindowView::WindowView(const KeptSettings& start, std::optional<int> wanted_scal
     window_.reset(
         SDL_CreateWindow(window_title, start_rect_.x, start_rect_.y, start_rect_.width, start_rect_.height, flags));
     if (!window_) throw NoDisplayError(sdl_error("cannot open a window"));
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    renderer_.reset(make_window_renderer(window_.get()));
     if (!renderer_) throw HostError(sdl_error("cannot draw into the window"));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: crisp pixels at any scale
-    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
-                                     handheld_width, handheld_height));
-    overlay_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
-                                     overlay_width, overlay_height));
-    if (!picture_ || !overlay_) throw HostError(sdl_error("cannot make the screen textures"));
-    SDL_SetTextureBlendMode(overlay_.get(), SDL_BLENDMODE_BLEND);
+    make_textures();
     // After the renderer, which may have made the window anew for its driver: the window
     // manager's borders are those of the window that stays; and whether a window manager makes
     // it fullscreen can only be asked once there is a window.
@@ -73,6 +68,26 @@ WindowView::WindowView(const KeptSettings& start, std::optional<int> wanted_scal
         start_rect_ = start_rect(start, wanted_scale, displays, start_borders_);
         set_window_rect(window_.get(), start_rect_);
     }
+}
+
+void WindowView::make_textures()
+{
+    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
+                                     handheld_width, handheld_height));
+    overlay_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
+                                     overlay_width, overlay_height));
+    if (!picture_ || !overlay_) throw HostError(sdl_error("cannot make the screen textures"));
+    SDL_SetTextureBlendMode(overlay_.get(), SDL_BLENDMODE_BLEND);
+}
+
+void WindowView::renew_textures()
+{
+    notice_.reset();
+    notice_shown_ = false;
+    overlay_shown_ = false;
+    sharp_.forget();
+    make_textures();
+    shown_.forget();
 }
 
 WindowView::~WindowView()

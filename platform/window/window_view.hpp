@@ -45,6 +45,9 @@ public:
     void show(const Canvas& handheld);
     // Draws the last picture again (after a resize, with a new overlay or layout).
     void redraw();
+    // The renderer lost its textures or their contents: they are made again, the next show uploads
+    // the whole picture, and the overlay and the notice are none until set again.
+    void renew_textures();
     // An overlay_width x overlay_height canvas drawn over a dimmed window; null for none.
     // Pixels with alpha 0 show the dimmed picture.
     void set_overlay(const Canvas* overlay);
@@ -80,6 +83,7 @@ private:
         void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
     };
 
+    void make_textures();
     PixelSize window_units() const;
     PixelSize output_pixels() const;
     void draw();

@@ -1,7 +1,8 @@
 // What the window shows, read back from the X server, while the window uploads only the rows
 // that changed and presents nothing for an equal picture: after every present it must be the
-// handheld picture. And what a bare X server (no window manager) does to the window: fullscreen
-// and back, and X errors that must not end the game. Skipped where Xvfb is missing.
+// handheld picture, with SDL's OpenGL renderer and with its software one, at 1x and scaled. And
+// what a bare X server (no window manager) does to the window: fullscreen and back, X errors that
+// must not end the game, the window destroyed by another client. Skipped where Xvfb is missing.
 #include <gtest/gtest.h>
 
 #include <SDL_syswm.h>
@@ -14,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scratch_folder.hpp"
@@ -58,8 +60,14 @@ XGeometry x_geometry(SDL_Window* window)
     return geometry;
 }
 
-// The window's pixels as 0xRRGGBB, read from the X server; the window's size by default.
-std::vector<std::uint32_t> window_pixels(SDL_Window* window, int wide = width, int high = height)
+std::ostream& operator<<(std::ostream& out, const XGeometry& g)
+{
+    return out << g.width << " x " << g.height << " at " << g.x << "," << g.y;
+}
+
+// The window's top-left `wide` x `high` pixels as 0xRRGGBB, read from the X server; none when the
+// window is smaller.
+std::vector<std::uint32_t> window_area(SDL_Window* window, int wide, int high)
 {
     const XGeometry geometry = x_geometry(window);
     if (geometry.width < wide || geometry.height < high) return {};  // X would refuse to read that much
@@ -75,47 +83,88 @@ std::vector<std::uint32_t> window_pixels(SDL_Window* window, int wide = width, i
     return pixels;
 }
 
-std::ostream& operator<<(std::ostream& out, const XGeometry& g)
+// The window's pixels: `scale` times the handheld's size.
+std::vector<std::uint32_t> window_pixels(SDL_Window* window, int scale)
 {
-    return out << g.width << " x " << g.height << " at " << g.x << "," << g.y;
+    return window_area(window, width * scale, height * scale);
 }
 
-// The handheld picture as RGB: top at (0, 0), bottom at (40, 240), black beside it.
+// The handheld picture as RGB, each pixel `scale` x `scale`: top at (0, 0), bottom at (40, 240),
+// black beside it.
 std::vector<std::uint32_t> expected_pixels(const std::vector<std::uint32_t>& top,
-                                           const std::vector<std::uint32_t>& bottom)
+                                           const std::vector<std::uint32_t>& bottom, int scale)
 {
-    std::vector<std::uint32_t> pixels(std::size_t(width) * height, 0);
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 400; ++x) pixels[std::size_t(y) * width + x] = top[std::size_t(y) * 400 + x] >> 8;
-        for (int x = 0; x < 320; ++x)
-            pixels[std::size_t(240 + y) * width + 40 + x] = bottom[std::size_t(y) * 320 + x] >> 8;
+    const int shown_width = width * scale;
+    std::vector<std::uint32_t> pixels(std::size_t(shown_width) * height * scale, 0);
+    for (int y = 0; y < height * scale; ++y) {
+        const int row = y / scale;
+        for (int x = 0; x < shown_width; ++x) {
+            const int column = x / scale;
+            std::uint32_t& pixel = pixels[std::size_t(y) * shown_width + x];
+            if (row < 240) pixel = top[std::size_t(row) * 400 + column] >> 8;
+            if (row >= 240 && column >= 40 && column < 360)
+                pixel = bottom[std::size_t(row - 240) * 320 + column - 40] >> 8;
+        }
     }
     return pixels;
 }
 
-void expect_picture(const std::vector<std::uint32_t>& shown, const std::vector<std::uint32_t>& expected,
-                    const std::string& when)
+// Two screens of the handheld and the host that shows them.
+struct Screens {
+    std::vector<std::uint32_t> top = std::vector<std::uint32_t>(400 * 240, 0x336699FFu);
+    std::vector<std::uint32_t> bottom = std::vector<std::uint32_t>(320 * 240, 0x993366FFu);
+
+    void present(platform::WindowHost& host) const
+    {
+        host.present({const_cast<std::uint32_t*>(top.data()), 400, 240},
+                     {const_cast<std::uint32_t*>(bottom.data()), 320, 240});
+    }
+};
+
+// Empty when the window shows the screens at `scale`, else where and how it differs.
+std::string difference(platform::WindowHost& host, const Screens& screens, int scale)
 {
-    ASSERT_EQ(shown.size(), expected.size()) << when << ": the window could not be read";
+    const auto shown = window_pixels(host.sdl_window(), scale);
+    const auto expected = expected_pixels(screens.top, screens.bottom, scale);
+    if (shown.size() != expected.size()) return "the window could not be read";
     const auto differ = std::mismatch(shown.begin(), shown.end(), expected.begin());
-    ASSERT_TRUE(differ.first == shown.end())
-        << when << ": pixel " << (differ.first - shown.begin()) % width << "," << (differ.first - shown.begin()) / width
-        << " is " << std::hex << *differ.first << ", not " << *differ.second;
+    if (differ.first == shown.end()) return {};
+    const auto at = differ.first - shown.begin();
+    std::ostringstream text;
+    text << "pixel " << at % (width * scale) << "," << at / (width * scale) << " is " << std::hex << *differ.first
+         << ", not " << *differ.second;
+    return text.str();
 }
 
+// How the window presents: SDL's renderer named as SDL_RENDER_DRIVER would (empty: the window's
+// own choice) and the window's scale.
+struct Presenting {
+    const char* driver;
+    int scale;
+};
+
+class WindowPictureTest : public VirtualDisplayTest, public testing::WithParamInterface<Presenting> {
+protected:
+    void SetUp() override
+    {
+        VirtualDisplayTest::SetUp();
+        if (IsSkipped()) return;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam().driver);  // SDL_Quit clears it after each host
+    }
+};
+
 // Bands of rows repainted on one screen or both, or nothing at all, pass after pass.
-TEST_F(VirtualDisplayTest, WindowShowsEachPictureWhileUploadingOnlyWhatChanged)
+TEST_P(WindowPictureTest, WindowShowsEachPictureWhileUploadingOnlyWhatChanged)
 {
-    std::vector<std::uint32_t> top(400 * 240, 0x336699FFu), bottom(320 * 240, 0x993366FFu);
-    const platform::Canvas top_canvas{top.data(), 400, 240};
-    const platform::Canvas bottom_canvas{bottom.data(), 320, 240};
-    platform::WindowHost host({.scale = 1, .fps = 0});
+    const int scale = GetParam().scale;
+    Screens screens;
+    platform::WindowHost host({.scale = scale, .fps = 0});
     std::mt19937 random(5);
     for (int pass = 0; pass < 40; ++pass) {
         ASSERT_TRUE(host.keep_running());
         const int change = int(random() % 4);  // 0: none, 1: top, 2: bottom, 3: both
-        for (auto* screen : {&top, &bottom}) {
-            const bool is_top = screen == &top;
+        for (auto* screen : {&screens.top, &screens.bottom}) {
+            const bool is_top = screen == &screens.top;
             if (change == 0 || (change == 1 && !is_top) || (change == 2 && is_top)) continue;
             const int screen_width = is_top ? 400 : 320;
             const int first = int(random() % 240);
@@ -125,9 +174,54 @@ TEST_F(VirtualDisplayTest, WindowShowsEachPictureWhileUploadingOnlyWhatChanged)
                 for (int x = int(random() % 8); x < screen_width; x += 3)
                     (*screen)[std::size_t(y) * screen_width + x] = colour;
         }
-        host.present(top_canvas, bottom_canvas);
-        expect_picture(window_pixels(host.sdl_window()), expected_pixels(top, bottom),
-                       "pass " + std::to_string(pass) + ", change " + std::to_string(change));
+        screens.present(host);
+        ASSERT_EQ(difference(host, screens, scale), "") << "pass " << pass << ", change " << change;
+    }
+}
+
+// A renderer that lost its textures (or their contents) says so with an event; the picture is
+// uploaded again, so what the window draws next (here for an expose) is the picture, not the
+// empty textures made anew.
+TEST_P(WindowPictureTest, PictureComesBackAfterTheRendererLostItsTextures)
+{
+    const int scale = GetParam().scale;
+    Screens screens;
+    for (std::size_t i = 0; i < screens.top.size(); i += 7) screens.top[i] = 0xFFCC00FFu;
+    platform::WindowHost host({.scale = scale, .fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    screens.present(host);
+    for (const Uint32 type : {SDL_RENDER_DEVICE_RESET, SDL_RENDER_TARGETS_RESET}) {
+        SDL_Event reset{};
+        reset.type = type;
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(host.sdl_window());
+        ASSERT_EQ(SDL_PushEvent(&reset), 1) << SDL_GetError();
+        ASSERT_EQ(SDL_PushEvent(&exposed), 1) << SDL_GetError();
+        ASSERT_TRUE(host.keep_running());
+        ASSERT_EQ(difference(host, screens, scale), "") << "after event " << std::hex << type;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowPictureTest,
+                         testing::Values(Presenting{"", 1}, Presenting{"", 2}, Presenting{"software", 2},
+                                         Presenting{"opengl", 1}, Presenting{"opengl", 2}),
+                         [](const testing::TestParamInfo<Presenting>& info) {
+                             const std::string driver = *info.param.driver ? info.param.driver : "chosen";
+                             return driver + "_" + std::to_string(info.param.scale) + "x";
+                         });
+
+// On a virtual X server OpenGL is Mesa's software rasteriser: the window draws with SDL's
+// software renderer unless SDL_RENDER_DRIVER names another.
+TEST_F(VirtualDisplayTest, WindowChoosesTheSoftwareRendererWhereOpenGlRunsOnTheProcessor)
+{
+    for (const auto& [driver, chosen] : {std::pair{"", "software"}, {"software", "software"}, {"opengl", "opengl"}}) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+        platform::WindowHost host({.scale = 1, .fps = 0});
+        SDL_RendererInfo info{};
+        ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(host.sdl_window()), &info), 0) << SDL_GetError();
+        EXPECT_STREQ(info.name, chosen) << "SDL_RENDER_DRIVER=" << driver;
     }
 }
 
@@ -140,13 +234,19 @@ void press(const platform::WindowHost& host, SDL_Keycode key)
     }
 }
 
+void pass(platform::WindowHost& host, const Screens& screens)
+{
+    ASSERT_TRUE(host.keep_running());
+    screens.present(host);
+}
+
 // The display is square: the 400 x 480 picture fills its height, centred, bars beside it.
 void expect_covering(const platform::WindowHost& host)
 {
     SDL_Rect display{};
     ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
     EXPECT_EQ(x_geometry(host.sdl_window()), (XGeometry{display.x, display.y, display.w, display.h}));
-    const auto shown = window_pixels(host.sdl_window(), display.w, display.h);
+    const auto shown = window_area(host.sdl_window(), display.w, display.h);
     ASSERT_EQ(shown.size(), std::size_t(display.w) * display.h) << "the window does not cover the display";
     const int picture_width = display.h * 400 / 480;
     const int left = (display.w - picture_width) / 2;
@@ -164,44 +264,36 @@ void expect_covering(const platform::WindowHost& host)
 // and size.
 TEST_F(VirtualDisplayTest, FullscreenWithoutAWindowManagerCoversTheDisplayWithTheWholePictureAndComesBack)
 {
-    std::vector<std::uint32_t> top(400 * 240, 0x336699FFu), bottom(320 * 240, 0x993366FFu);
-    const platform::Canvas top_canvas{top.data(), 400, 240};
-    const platform::Canvas bottom_canvas{bottom.data(), 320, 240};
-    const auto pass = [&](platform::WindowHost& host) {
-        ASSERT_TRUE(host.keep_running());
-        host.present(top_canvas, bottom_canvas);
-    };
+    const Screens screens;
     {
         SCOPED_TRACE("--fullscreen");
         platform::WindowHost host({.scale = 1, .fps = 0, .fullscreen = true});
-        pass(host);
+        pass(host, screens);
         expect_covering(host);
         press(host, SDLK_F11);
-        pass(host);
+        pass(host, screens);
         EXPECT_EQ(x_geometry(host.sdl_window()).width, width);
-        expect_picture(window_pixels(host.sdl_window()), expected_pixels(top, bottom), "out of fullscreen");
+        EXPECT_EQ(difference(host, screens, 1), "") << "out of fullscreen";
     }
     SCOPED_TRACE("F11");
     platform::WindowHost host({.scale = 1, .fps = 0});
-    pass(host);
+    pass(host, screens);
     const XGeometry windowed = x_geometry(host.sdl_window());
     ASSERT_EQ(windowed.width, width);
     press(host, SDLK_F11);
-    pass(host);
+    pass(host, screens);
     expect_covering(host);
     press(host, SDLK_F11);
-    pass(host);
+    pass(host, screens);
     EXPECT_EQ(x_geometry(host.sdl_window()), windowed);
-    expect_picture(window_pixels(host.sdl_window()), expected_pixels(top, bottom), "back from fullscreen");
+    EXPECT_EQ(difference(host, screens, 1), "") << "back from fullscreen";
 }
 
 // Requests about a window that is no more (a drag source, a frame, our own window destroyed by
 // another client) fail with X errors; each kind is told once and the game plays on.
 TEST_F(VirtualDisplayTest, XErrorsAreToldOnceEachAndTheGamePlaysOn)
 {
-    std::vector<std::uint32_t> top(400 * 240, 0x336699FFu), bottom(320 * 240, 0x993366FFu);
-    const platform::Canvas top_canvas{top.data(), 400, 240};
-    const platform::Canvas bottom_canvas{bottom.data(), 320, 240};
+    const Screens screens;
     std::ostringstream messages;
     platform::WindowHost host({.scale = 1, .fps = 0, .messages = &messages});
     Display* display = x11_info(host.sdl_window()).info.x11.display;
@@ -230,9 +322,8 @@ TEST_F(VirtualDisplayTest, XErrorsAreToldOnceEachAndTheGamePlaysOn)
     EXPECT_EQ(count("BadWindow"), 2u) << told;
     EXPECT_EQ(count("X_GetProperty"), 1u) << told;
     EXPECT_EQ(count("X_MapWindow"), 1u) << told;
-    ASSERT_TRUE(host.keep_running());
-    host.present(top_canvas, bottom_canvas);
-    expect_picture(window_pixels(host.sdl_window()), expected_pixels(top, bottom), "after the errors");
+    pass(host, screens);
+    EXPECT_EQ(difference(host, screens, 1), "") << "after the errors";
 }
 
 // Another client destroys the window (as `xdotool windowclose` does): nothing can show again, so
@@ -274,8 +365,8 @@ TEST_F(VirtualDisplayTest, ASaveThatFailsIsShownOverThePictureButNeverInTheDump)
     EXPECT_EQ(host.notice().value_or(""), "progress cannot be saved: folder missing");
     host.present(top_canvas, bottom_canvas);
 
-    const auto shown = window_pixels(host.sdl_window());
-    const auto expected = expected_pixels(top, bottom);
+    const auto shown = window_pixels(host.sdl_window(), 1);
+    const auto expected = expected_pixels(top, bottom, 1);
     ASSERT_EQ(shown.size(), expected.size()) << "the window could not be read";
     const auto strip_end = shown.begin() + std::ptrdiff_t(width) * platform::notice_height;
     EXPECT_FALSE(std::equal(shown.begin(), strip_end, expected.begin())) << "the notice is drawn over the top";
