@@ -18,7 +18,7 @@ endif
 PLAY_PACKAGES := cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev
 # What `make test` adds (and `make bench`, `make soak`):
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-fonttools \
-                 xdotool desktop-file-utils appstream imagemagick
+                 xdotool desktop-file-utils appstream imagemagick openbox
 # What the web edition adds (apt-get source, for its FreeType, needs dpkg-source from dpkg-dev):
 WEB_PACKAGES := emscripten dpkg-dev
 # What the browser tests add to the web edition's; npm too, where no npm is on PATH (some Node.js

@@ -9,6 +9,7 @@
 
 #include "window/screenshot.hpp"
 #include "window/settings_merge.hpp"
+#include "window/window_manager.hpp"
 
 namespace platform {
 namespace {
@@ -44,7 +45,7 @@ KeyConfig keys_for(const WindowSettings& settings, std::ostream& messages, std::
 
 }  // namespace
 
-WindowHost::SdlVideo::SdlVideo()
+WindowHost::SdlVideo::SdlVideo(std::ostream& messages)
 {
     // The window's class is the desktop entry's name (packaging/), so desktops show its icon;
     // a class the player set stays.
@@ -53,15 +54,21 @@ WindowHost::SdlVideo::SdlVideo()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // StopSignals has them
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplayError(SDL_GetError());
     const std::string_view driver = SDL_GetCurrentVideoDriver();
-    if (!shows_nothing(driver) || named_in_environment(driver)) return;
-    SDL_Quit();
-    throw NoDisplayError("SDL found only its '" + std::string(driver) + "' video driver, which shows nothing");
+    if (shows_nothing(driver) && !named_in_environment(driver)) {
+        SDL_Quit();
+        throw NoDisplayError("SDL found only its '" + std::string(driver) + "' video driver, which shows nothing");
+    }
+    x_errors_.emplace(messages);
 }
 
-WindowHost::SdlVideo::~SdlVideo() { SDL_Quit(); }
+WindowHost::SdlVideo::~SdlVideo()
+{
+    SDL_Quit();
+    x_errors_.reset();
+}
 
 WindowHost::WindowHost(const WindowSettings& settings)
-    : messages_(settings.messages ? *settings.messages : std::cerr),
+    : messages_(settings.messages ? *settings.messages : std::cerr), video_(messages_),
       kept_(settings.config_folder, settings.keep_settings, messages_),
       view_(start_settings(settings, kept_), settings.scale), windowed_(view_.start_place()),
       keys_(keys_for(settings, messages_, key_problems_)), input_(keys_), pads_(settings.config_folder, messages_),
@@ -82,6 +89,7 @@ WindowHost::WindowHost(const WindowSettings& settings)
     if (!kept_.problems().empty()) notify(problem_notice(settings_file_name, kept_.problems().front()));
     if (!key_problems_.empty()) notify(problem_notice(key_config_file_name, key_problems_.front()));
     input_.set_view(view_.pointer_view());
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     view_.show(handheld_.canvas());  // black until the first frame
 }
 
@@ -169,6 +177,9 @@ void WindowHost::handle(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         handle_window_event(event.window);
         break;
+    case SDL_SYSWMEVENT:  // a window destroyed by another client can never show again: as closed
+        if (destroyed_under_us(*event.syswm.msg, view_.sdl_window())) closed_ = true;
+        return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
         renew_view();

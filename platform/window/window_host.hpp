@@ -33,6 +33,7 @@
 #include "window/window_input.hpp"
 #include "window/window_overlay.hpp"
 #include "window/window_view.hpp"
+#include "window/x_errors.hpp"
 
 namespace platform {
 
@@ -96,13 +97,17 @@ public:
     SDL_Window* sdl_window() const { return view_.sdl_window(); }
 
 private:
-    // SDL's video from the first member to the last.
+    // SDL's video from the first member to the last, and X errors kept from ending the game
+    // until SDL has let go of the X server (the last requests go with SDL_Quit).
     class SdlVideo {
     public:
-        SdlVideo();
+        explicit SdlVideo(std::ostream& messages);
         ~SdlVideo();
         SdlVideo(const SdlVideo&) = delete;
         SdlVideo& operator=(const SdlVideo&) = delete;
+
+    private:
+        std::optional<XErrorLog> x_errors_;
     };
 
     void wait_for_next_pass();

@@ -12,7 +12,9 @@
 #include "render/screens.hpp"
 #include "window/pointer_sprite.hpp"
 #include "window/window_frame.hpp"
+#include "window/window_manager.hpp"
 #include "window/window_renderer.hpp"
+#include "window/x_errors.hpp"
 
 namespace platform {
 namespace {
@@ -48,8 +50,7 @@ WindowView::WindowView(const KeptSettings& start, std::optional<int> wanted_scal
     const std::vector<DisplayArea> displays = display_areas();
     // Placed first as if without borders: a new window's position is its frame's.
     start_rect_ = start_rect(start, wanted_scale, displays, {});
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_.reset(
         SDL_CreateWindow(window_title, start_rect_.x, start_rect_.y, start_rect_.width, start_rect_.height, flags));
     if (!window_) throw NoDisplayError(sdl_error("cannot open a window"));
@@ -58,8 +59,11 @@ WindowView::WindowView(const KeptSettings& start, std::optional<int> wanted_scal
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: crisp pixels at any scale
     make_textures();
     // After the renderer, which may have made the window anew for its driver: the window
-    // manager's borders are those of the window that stays.
-    if (!start.fullscreen) {
+    // manager's borders are those of the window that stays; and whether a window manager makes
+    // it fullscreen can only be asked once there is a window.
+    if (start.fullscreen) {
+        enter_fullscreen();
+    } else {
         start_borders_ = settled_borders(window_.get());
         start_rect_ = start_rect(start, wanted_scale, displays, start_borders_);
         set_window_rect(window_.get(), start_rect_);
@@ -88,6 +92,7 @@ void WindowView::renew_textures()
 
 WindowView::~WindowView()
 {
+    const XAnswersAwaited answers(window_.get());  // once the window is destroyed
     notice_.reset();
     overlay_.reset();
     picture_.reset();
@@ -98,7 +103,8 @@ WindowView::~WindowView()
 void WindowView::show(const Canvas& handheld)
 {
     const auto rows = shown_.take(handheld);
-    if (!rows && !pointer_moved_) return;
+    // A size that changed without an event saying so is drawn anew too.
+    if (!rows && !pointer_moved_ && output_pixels() == drawn_size_) return;
     if (rows) {
         const SDL_Rect changed{0, rows->first, handheld.width, rows->end - rows->first};
         SDL_UpdateTexture(picture_.get(), &changed,
@@ -119,8 +125,7 @@ void WindowView::set_overlay(const Canvas* overlay)
 void WindowView::set_layout(const LayoutChoice& layout)
 {
     const bool other_size = layout_size(layout) != layout_size(layout_);
-    const bool free_to_resize = (SDL_GetWindowFlags(window_.get()) &
-                                 (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) == 0;
+    const bool free_to_resize = !fullscreen() && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MAXIMIZED) == 0;
     if (other_size && free_to_resize) {
         // The scale shown, or less where the new window and its title bar would not fit.
         const WindowBorders borders = borders_of(window_.get());
@@ -138,11 +143,53 @@ void WindowView::set_layout(const LayoutChoice& layout)
 
 void WindowView::toggle_fullscreen()
 {
-    SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (covering_) {
+        uncover_display();
+    } else if (fullscreen()) {
+        SDL_SetWindowFullscreen(window_.get(), 0);
+    } else {
+        enter_fullscreen();
+    }
+}
+
+void WindowView::enter_fullscreen()
+{
+    if (window_manager_present(window_.get())) {
+        SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        cover_display();
+    }
+}
+
+// Without a window manager, fullscreen is a window without borders over the whole display.
+void WindowView::cover_display()
+{
+    SDL_Window* window = window_.get();
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) != 0) return;
+    SDL_Rect windowed{};
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    covering_ = windowed;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    SDL_RaiseWindow(window);
+}
+
+void WindowView::uncover_display()
+{
+    SDL_Window* window = window_.get();
+    const SDL_Rect windowed = *covering_;
+    covering_.reset();
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    SDL_SetWindowBordered(window, SDL_TRUE);
 }
 
 bool WindowView::fullscreen() const
 {
+    if (covering_) return true;
     return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
@@ -156,7 +203,7 @@ std::optional<WindowPlace> WindowView::windowed_place() const
 {
     constexpr Uint32 not_as_placed = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
                                      SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
-    if ((SDL_GetWindowFlags(window_.get()) & not_as_placed) != 0) return std::nullopt;
+    if (covering_ || (SDL_GetWindowFlags(window_.get()) & not_as_placed) != 0) return std::nullopt;
     const PixelRect rect = window_rect(window_.get());
     const WindowBorders borders = borders_of(window_.get());
     return WindowPlace{{rect.x - borders.left, rect.y - borders.top}, {rect.width, rect.height}};
@@ -186,6 +233,7 @@ void WindowView::draw()
 {
     SDL_Renderer* renderer = renderer_.get();
     const PixelSize output = output_pixels();
+    drawn_size_ = output;
     const ScreenPlacement placement = place_screens(layout_, output);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

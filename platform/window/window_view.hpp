@@ -96,6 +96,9 @@ private:
     PictureSource picture_source(const ScreenPlacement& placement);
     void draw_overlay(PixelSize output);
     void draw_notice(const ScreenPlacement& placement);
+    void enter_fullscreen();
+    void cover_display();
+    void uncover_display();
 
     LayoutChoice layout_;
     PixelRect start_rect_;  // the window's inside when it opened
@@ -110,7 +113,9 @@ private:
     bool overlay_shown_ = false;
     ShownPicture shown_;
     std::optional<TouchPoint> pointer_;
-    bool pointer_moved_ = false;  // since the last draw: the next show draws even an equal picture
+    bool pointer_moved_ = false;        // since the last draw: the next show draws even an equal picture
+    PixelSize drawn_size_;              // the output's size at the last draw
+    std::optional<SDL_Rect> covering_;  // fullscreen without a window manager: the windowed place
 };
 
 }  // namespace platform

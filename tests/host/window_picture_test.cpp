@@ -1,10 +1,12 @@
 // What the window shows, read back from the X server, while the window uploads only the rows
 // that changed and presents nothing for an equal picture: after every present it must be the
-// handheld picture, with SDL's OpenGL renderer and with its software one, at 1x and scaled.
-// Skipped where Xvfb is missing.
+// handheld picture, with SDL's OpenGL renderer and with its software one, at 1x and scaled. And
+// what a bare X server (no window manager) does to the window: fullscreen and back, X errors that
+// must not end the game, the window destroyed by another client. Skipped where Xvfb is missing.
 #include <gtest/gtest.h>
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "scratch_folder.hpp"
+#include "sdl_events.hpp"
 #include "system/sdmc.hpp"
 #include "virtual_display.hpp"
 #include "window/window_host.hpp"
@@ -28,22 +31,62 @@ namespace {
 constexpr int width = 400;
 constexpr int height = 480;
 
-// The window's pixels as 0xRRGGBB, read from the X server: `scale` times the handheld's size.
-std::vector<std::uint32_t> window_pixels(SDL_Window* window, int scale)
+SDL_SysWMinfo x11_info(SDL_Window* window)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return info;
+}
+
+// Where the X server has the window, and how large: not what SDL believes.
+struct XGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const XGeometry&, const XGeometry&) = default;
+};
+
+XGeometry x_geometry(SDL_Window* window)
+{
+    const SDL_SysWMinfo info = x11_info(window);
     Display* display = info.info.x11.display;
+    if (display == nullptr) return {};
     XSync(display, False);
-    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, width * scale, height * scale, AllPlanes, ZPixmap);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, info.info.x11.window, &attributes);
+    Window child = 0;
+    XGeometry geometry{0, 0, attributes.width, attributes.height};
+    XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &geometry.x, &geometry.y,
+                          &child);
+    return geometry;
+}
+
+std::ostream& operator<<(std::ostream& out, const XGeometry& g)
+{
+    return out << g.width << " x " << g.height << " at " << g.x << "," << g.y;
+}
+
+// The window's top-left `wide` x `high` pixels as 0xRRGGBB, read from the X server; none when the
+// window is smaller.
+std::vector<std::uint32_t> window_area(SDL_Window* window, int wide, int high)
+{
+    const XGeometry geometry = x_geometry(window);
+    if (geometry.width < wide || geometry.height < high) return {};  // X would refuse to read that much
+    const SDL_SysWMinfo info = x11_info(window);
+    Display* display = info.info.x11.display;
+    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, wide, high, AllPlanes, ZPixmap);
     if (image == nullptr) return {};
     std::vector<std::uint32_t> pixels;
-    pixels.reserve(std::size_t(width) * height * scale * scale);
-    for (int y = 0; y < height * scale; ++y)
-        for (int x = 0; x < width * scale; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFFu);
+    pixels.reserve(std::size_t(wide) * high);
+    for (int y = 0; y < high; ++y)
+        for (int x = 0; x < wide; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFFu);
     XDestroyImage(image);
     return pixels;
+}
+
+// The window's pixels: `scale` times the handheld's size.
+std::vector<std::uint32_t> window_pixels(SDL_Window* window, int scale)
+{
+    return window_area(window, width * scale, height * scale);
 }
 
 // The handheld picture as RGB, each pixel `scale` x `scale`: top at (0, 0), bottom at (40, 240),
@@ -180,6 +223,127 @@ TEST_F(VirtualDisplayTest, WindowChoosesTheSoftwareRendererWhereOpenGlRunsOnTheP
         ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(host.sdl_window()), &info), 0) << SDL_GetError();
         EXPECT_STREQ(info.name, chosen) << "SDL_RENDER_DRIVER=" << driver;
     }
+}
+
+void press(const platform::WindowHost& host, SDL_Keycode key)
+{
+    const Uint32 window = SDL_GetWindowID(host.sdl_window());
+    for (const bool down : {true, false}) {
+        SDL_Event event = key_event(key, down, KMOD_NONE, window);
+        SDL_PushEvent(&event);
+    }
+}
+
+void pass(platform::WindowHost& host, const Screens& screens)
+{
+    ASSERT_TRUE(host.keep_running());
+    screens.present(host);
+}
+
+// The display is square: the 400 x 480 picture fills its height, centred, bars beside it.
+void expect_covering(const platform::WindowHost& host)
+{
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    EXPECT_EQ(x_geometry(host.sdl_window()), (XGeometry{display.x, display.y, display.w, display.h}));
+    const auto shown = window_area(host.sdl_window(), display.w, display.h);
+    ASSERT_EQ(shown.size(), std::size_t(display.w) * display.h) << "the window does not cover the display";
+    const int picture_width = display.h * 400 / 480;
+    const int left = (display.w - picture_width) / 2;
+    const int margin = 2 * display.h / 480;  // inside the screen whatever the smoothing at its edge
+    const auto at = [&](int x, int y) { return shown[std::size_t(y) * display.w + x]; };
+    EXPECT_EQ(at(left + picture_width / 2, 120 * display.h / 480), 0x336699u) << "the top screen";
+    EXPECT_EQ(at(left + picture_width - 1 - margin, margin), 0x336699u) << "the top screen's corner";
+    EXPECT_EQ(at(left + picture_width / 2, 360 * display.h / 480), 0x993366u) << "the bottom screen";
+    EXPECT_EQ(at(left / 2, display.h / 2), 0u) << "the bar beside the picture";
+    EXPECT_EQ(at(display.w - 1 - left / 2, display.h / 2), 0u) << "the bar beside the picture";
+}
+
+// Nothing answers a fullscreen request on a bare X server: the window must cover the display
+// itself, show the whole picture there (at the start or after F11), and come back to its place
+// and size.
+TEST_F(VirtualDisplayTest, FullscreenWithoutAWindowManagerCoversTheDisplayWithTheWholePictureAndComesBack)
+{
+    const Screens screens;
+    {
+        SCOPED_TRACE("--fullscreen");
+        platform::WindowHost host({.scale = 1, .fps = 0, .fullscreen = true});
+        pass(host, screens);
+        expect_covering(host);
+        press(host, SDLK_F11);
+        pass(host, screens);
+        EXPECT_EQ(x_geometry(host.sdl_window()).width, width);
+        EXPECT_EQ(difference(host, screens, 1), "") << "out of fullscreen";
+    }
+    SCOPED_TRACE("F11");
+    platform::WindowHost host({.scale = 1, .fps = 0});
+    pass(host, screens);
+    const XGeometry windowed = x_geometry(host.sdl_window());
+    ASSERT_EQ(windowed.width, width);
+    press(host, SDLK_F11);
+    pass(host, screens);
+    expect_covering(host);
+    press(host, SDLK_F11);
+    pass(host, screens);
+    EXPECT_EQ(x_geometry(host.sdl_window()), windowed);
+    EXPECT_EQ(difference(host, screens, 1), "") << "back from fullscreen";
+}
+
+// Requests about a window that is no more (a drag source, a frame, our own window destroyed by
+// another client) fail with X errors; each kind is told once and the game plays on.
+TEST_F(VirtualDisplayTest, XErrorsAreToldOnceEachAndTheGamePlaysOn)
+{
+    const Screens screens;
+    std::ostringstream messages;
+    platform::WindowHost host({.scale = 1, .fps = 0, .messages = &messages});
+    Display* display = x11_info(host.sdl_window()).info.x11.display;
+    ASSERT_NE(display, nullptr);
+    const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    for (int time = 0; time < 3; ++time) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* value = nullptr;
+        XGetWindowProperty(display, gone, XA_WM_NAME, 0, 1, False, AnyPropertyType, &type, &format, &items, &left,
+                           &value);
+        if (value) XFree(value);
+        XMapWindow(display, gone);
+    }
+    XSync(display, False);
+
+    const std::string told = messages.str();
+    const auto count = [&](const std::string& what) {
+        std::size_t found = 0;
+        for (auto at = told.find(what); at != std::string::npos; at = told.find(what, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count("X error"), 2u) << told;
+    EXPECT_EQ(count("BadWindow"), 2u) << told;
+    EXPECT_EQ(count("X_GetProperty"), 1u) << told;
+    EXPECT_EQ(count("X_MapWindow"), 1u) << told;
+    pass(host, screens);
+    EXPECT_EQ(difference(host, screens, 1), "") << "after the errors";
+}
+
+// Another client destroys the window (as `xdotool windowclose` does): nothing can show again, so
+// the run ends as when the window is closed, and SDL's own last requests about it, failing, end
+// nothing either.
+TEST_F(VirtualDisplayTest, AWindowDestroyedByAnotherClientEndsTheRunAsClosingItDoes)
+{
+    std::ostringstream messages;
+    {
+        platform::WindowHost host({.scale = 1, .fps = 0, .messages = &messages});
+        ASSERT_TRUE(host.keep_running());
+        Display* other = XOpenDisplay(nullptr);
+        ASSERT_NE(other, nullptr);
+        XDestroyWindow(other, x11_info(host.sdl_window()).info.x11.window);
+        XCloseDisplay(other);
+        int passes = 0;
+        while (host.keep_running() && passes < 1000) ++passes;
+        EXPECT_LT(passes, 1000) << "the run went on without its window";
+    }
+    EXPECT_NE(messages.str().find("X error, ignored: BadWindow"), std::string::npos) << messages.str();
 }
 
 // The game's save fails (its SD folder is gone): the window shows "progress cannot be saved:

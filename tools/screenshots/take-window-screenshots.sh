@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# take-window-screenshots.sh PROGRAM OUT_DIR [WINDOW_MANAGER]: plays the window program on a 1366 x 768
+# Xvfb of its own (with WINDOW_MANAGER, e.g. openbox, when given) and keeps what the X screen shows at the
+# moments a new player meets: the first window, the F1 help, the game after Escape closed the help, the F12
+# notice, the stylus pointer driven by keys, and a restart after the layout was changed. Every picture is
+# the whole X screen (ImageMagick's import), so the window's place and its title bar show too.
+# Needs what `make test` installs (Xvfb, xdotool, ImageMagick, openbox); everything runs in a scratch HOME,
+# so the player's own settings, keys and progress are neither read nor touched.
+set -euo pipefail
+
+program=$(realpath "$1")
+out=$(realpath -m "$2")
+window_manager=${3:-}
+mkdir -p "$out"
+
+scratch=$(mktemp -d)
+stop() { # PID: ends it and waits, so that nothing outlives the X server it talks to
+  [ -n "${1:-}" ] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+trap 'stop "${game_pid:-}"; stop "${wm_pid:-}"; stop "${xvfb_pid:-}"; rm -rf "$scratch"' EXIT
+export HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_PICTURES_DIR=$scratch/pictures
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+if [ -n "$window_manager" ]; then
+  "$window_manager" 2>/dev/null &
+  wm_pid=$!
+  sleep 1
+fi
+
+shot() { # NAME: the whole X screen as OUT_DIR/NAME.png
+  sleep 0.4
+  import -window root "$out/$1.png"
+  echo "$out/$1.png"
+}
+start_game() {
+  "$program" --seed 7 "$@" 2>>"$out/stderr.txt" &
+  game_pid=$!
+  for _ in $(seq 100); do
+    window=$(xdotool search --pid "$game_pid" --onlyvisible 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "no window appeared" >&2; exit 1; }
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  sleep 0.5
+}
+keys() { xdotool key --delay 120 "$@"; }
+
+: >"$out/stderr.txt"
+start_game
+shot 1-first-window
+keys F1
+shot 2-help-shown
+keys Escape
+shot 3-help-closed-by-escape
+keys F12
+shot 4-f12-notice
+keys a  # opens the first picture
+keys --delay 30 g g g g g g g g g g g g  # the pointer keys move the stylus pointer down the board
+xdotool keydown space  # Space holds the stylus at the pointer: a column is picked up ...
+xdotool key --delay 30 h h h h h h h h h h h h h h h h h h h h  # ... and dragged right
+shot 5-stylus-pointer-drag
+xdotool keyup space
+keys F10
+sleep 0.5
+stop "$game_pid"
+start_game
+shot 6-restart-keeps-layout
+xdotool getwindowgeometry "$window" >"$out/window-geometry.txt"
