@@ -13,6 +13,30 @@ bool same_fill(const DrawnArea& a, const DrawnArea& b)
     return a.fill_known() && b.fill_known() && a.fill() == b.fill() && a.same_size(b);
 }
 
+// How many of the first pixels of a and b are the same, give or take: counted in blocks of 16,
+// each compared without an early exit so that the compiler compares whole vectors at a time
+// (the browser's C library compares memory byte by byte). `length` when all are.
+int same_prefix(const std::uint32_t* a, const std::uint32_t* b, int length)
+{
+    constexpr int block = 16;
+    int done = 0;
+    for (; done + block <= length; done += block) {
+        std::uint32_t differing = 0;
+        for (int i = 0; i < block; ++i) differing |= a[done + i] ^ b[done + i];
+        if (differing != 0) return done;
+    }
+    for (int i = done; i < length; ++i)
+        if (a[i] != b[i]) return done;
+    return length;
+}
+
+bool all_of_colour(const std::uint32_t* pixels, int length, std::uint32_t colour)
+{
+    std::uint32_t differing = 0;
+    for (int i = 0; i < length; ++i) differing |= pixels[i] ^ colour;
+    return differing == 0;
+}
+
 }  // namespace
 
 HandheldCanvas::HandheldCanvas()
@@ -26,42 +50,90 @@ HandheldCanvas::HandheldCanvas()
 
 void HandheldCanvas::compose(const Canvas& top, const Canvas& bottom)
 {
-    copy_screen(top, top_);
-    copy_screen(bottom, bottom_);
+    copy_screen(top, top_, nullptr);
+    copy_screen(bottom, bottom_, nullptr);
 }
 
-void HandheldCanvas::copy_screen(const Canvas& screen, ShownScreen& shown)
+std::optional<CanvasArea> HandheldCanvas::compose_changes(const Canvas& top, const Canvas& bottom)
+{
+    Changes changes;
+    copy_screen(top, top_, &changes);
+    copy_screen(bottom, bottom_, &changes);
+    return changes.area;
+}
+
+void HandheldCanvas::Changes::add(int x0, int y, int x1)
+{
+    if (!area) {
+        area = CanvasArea{x0, y, x1, y + 1};
+        return;
+    }
+    area->x0 = std::min(area->x0, x0);
+    area->x1 = std::max(area->x1, x1);
+    area->y0 = std::min(area->y0, y);
+    area->y1 = std::max(area->y1, y + 1);
+}
+
+void HandheldCanvas::copy_screen(const Canvas& screen, ShownScreen& shown, Changes* changes)
 {
     const bool fits = screen.pixels != nullptr && screen.width == shown.width && screen.height == shown.height;
     const bool drawn_known = fits && screen.drawn != nullptr && screen.drawn->fill_known();
     if (drawn_known && shown.drawn_known && same_fill(*screen.drawn, shown.drawn))
-        copy_changes(screen, shown);
+        copy_changes(screen, shown, changes);
     else
-        copy_whole(screen, shown);
+        copy_whole(screen, shown, changes);
     shown.drawn_known = drawn_known;
     if (drawn_known) shown.drawn = *screen.drawn;  // same size: no allocation
 }
 
-void HandheldCanvas::copy_changes(const Canvas& screen, const ShownScreen& shown)
+void HandheldCanvas::copy_changes(const Canvas& screen, const ShownScreen& shown, Changes* changes)
 {
     screen.drawn->for_each_run(&shown.drawn, [&](int y, int x0, int x1) {
-        std::copy_n(screen.pixels + static_cast<std::ptrdiff_t>(y) * screen.width + x0, x1 - x0,
-                    &canvas_.at(shown.left + x0, shown.top + y));
+        put_run(screen.pixels + static_cast<std::ptrdiff_t>(y) * screen.width + x0, x1 - x0, shown.left + x0,
+                shown.top + y, changes);
     });
 }
 
 // What the image lacks of the screen's area is black.
-void HandheldCanvas::copy_whole(const Canvas& screen, const ShownScreen& shown)
+void HandheldCanvas::copy_whole(const Canvas& screen, const ShownScreen& shown, Changes* changes)
 {
     const bool has_pixels = screen.pixels != nullptr;
     const int rows = has_pixels ? std::min(shown.height, screen.height) : 0;
     const int columns = has_pixels ? std::min(shown.width, screen.width) : 0;
     for (int y = 0; y < shown.height; ++y) {
-        std::uint32_t* row = &canvas_.at(shown.left, shown.top + y);
         const int copied = y < rows ? columns : 0;
-        if (copied > 0) std::copy_n(screen.pixels + static_cast<std::ptrdiff_t>(y) * screen.width, copied, row);
-        std::fill(row + copied, row + shown.width, handheld_black);
+        if (copied > 0)
+            put_run(screen.pixels + static_cast<std::ptrdiff_t>(y) * screen.width, copied, shown.left, shown.top + y,
+                    changes);
+        fill_run(handheld_black, shown.width - copied, shown.left + copied, shown.top + y, changes);
     }
+}
+
+void HandheldCanvas::put_run(const std::uint32_t* from, int length, int x, int y, Changes* changes)
+{
+    std::uint32_t* to = &canvas_.at(x, y);
+    if (changes != nullptr) {
+        // What comes before the first difference is there already.
+        const int same = same_prefix(from, to, length);
+        if (same == length) return;
+        from += same;
+        to += same;
+        x += same;
+        length -= same;
+        changes->add(x, y, x + length);
+    }
+    std::copy_n(from, length, to);
+}
+
+void HandheldCanvas::fill_run(std::uint32_t colour, int length, int x, int y, Changes* changes)
+{
+    if (length <= 0) return;
+    std::uint32_t* to = &canvas_.at(x, y);
+    if (changes != nullptr) {
+        if (all_of_colour(to, length, colour)) return;
+        changes->add(x, y, x + length);
+    }
+    std::fill_n(to, length, colour);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "render/canvas.hpp"
@@ -17,6 +18,13 @@ inline constexpr int bottom_screen_left = 40;  // x of the bottom screen on the 
 inline constexpr int bottom_screen_top = 240;  // y of the bottom screen on the handheld canvas
 inline constexpr std::uint32_t handheld_black = 0x000000FF;
 
+// A block of the canvas: columns [x0, x1) of rows [y0, y1).
+struct CanvasArea {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    friend bool operator==(const CanvasArea&, const CanvasArea&) = default;
+};
+
 // A 400 x 480 canvas with its own pixels, made once and redrawn each frame.
 class HandheldCanvas {
 public:
@@ -25,6 +33,9 @@ public:
     // A screen image that says what was drawn on it (Canvas::drawn, as the renderer's stored
     // images do) is copied only where it or the image copied before it was drawn on.
     void compose(const Canvas& top, const Canvas& bottom);
+    // The same, comparing what it copies with what the canvas held: the block around every pixel
+    // that changed, none (nullopt) when the canvas is as it was.
+    std::optional<CanvasArea> compose_changes(const Canvas& top, const Canvas& bottom);
     const Canvas& canvas() const { return canvas_; }
 
 private:
@@ -36,9 +47,17 @@ private:
         bool drawn_known = false;
     };
 
-    void copy_screen(const Canvas& screen, ShownScreen& shown);
-    void copy_changes(const Canvas& screen, const ShownScreen& shown);
-    void copy_whole(const Canvas& screen, const ShownScreen& shown);
+    // Where the pixels put since compose_changes began differ from what they replaced.
+    struct Changes {
+        std::optional<CanvasArea> area;
+        void add(int x0, int y, int x1);
+    };
+
+    void copy_screen(const Canvas& screen, ShownScreen& shown, Changes* changes);
+    void copy_changes(const Canvas& screen, const ShownScreen& shown, Changes* changes);
+    void copy_whole(const Canvas& screen, const ShownScreen& shown, Changes* changes);
+    void put_run(const std::uint32_t* from, int length, int x, int y, Changes* changes);
+    void fill_run(std::uint32_t colour, int length, int x, int y, Changes* changes);
 
     std::vector<std::uint32_t> pixels_;
     Canvas canvas_;

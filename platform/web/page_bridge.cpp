@@ -35,12 +35,13 @@ EM_JS(int, page_take_events, (int32_t* out, int capacity), {
     return count;
 });
 
-// Rows [first, end) of the frame are put; every call counts a pass, one that puts nothing too.
-EM_JS(void, page_show_rows, (const uint8_t* rgba, int width, int first, int end), {
+// The block's rows are viewed in the program's memory, not copied, and only the block is put;
+// every call counts a pass, one that puts nothing too.
+EM_JS(void, page_show_area, (const uint8_t* rgba, int width, int x0, int y0, int x1, int y1), {
     const page = tesseravoltixPage;
-    if (end > first) {
-        const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + first * width * 4, (end - first) * width * 4);
-        page.context.putImageData(new ImageData(pixels, width, end - first), 0, first);
+    if (x1 > x0 && y1 > y0) {
+        const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + y0 * width * 4, (y1 - y0) * width * 4);
+        page.context.putImageData(new ImageData(pixels, width, y1 - y0), 0, y0, x0, 0, x1 - x0, y1 - y0);
     }
     page.passes += 1;
     const now = performance.now();
@@ -95,6 +96,30 @@ EM_JS(int, page_persist_state, (), {
     if (!page.persistFailed) return 0;
     page.persistFailed = false;
     return -1;
+});
+
+// The folder's entries as one text: each name with its file number (a rename over a file shows
+// as a new one), size and time of change. A folder that cannot be read looks empty. Read from the
+// file system's nodes, which costs far less a pass than the C library's calls for the same.
+EM_JS(int, page_folder_changed, (const char* folder_text), {
+    const page = tesseravoltixPage;
+    const path = UTF8ToString(folder_text);
+    if (!page.folders) page.folders = new Map();
+    const known = page.folders.get(path);
+    let look = "";
+    try {
+        const folder = known ? known.node : FS.lookupPath(path).node;  // mounted once, before the game
+        for (const name of folder.node_ops.readdir(folder).sort()) {
+            if (name === '.' || name === '..') continue;
+            const entry = FS.lookupNode(folder, name);
+            const status = entry.node_ops.getattr(entry);
+            look += name + '/' + status.ino + '/' + status.size + '/' + status.mtime.getTime() + '\n';
+        }
+        page.folders.set(path, {node : folder, look : look});
+    } catch (error) {
+        page.folders.set(path, {node : null, look : look});
+    }
+    return known && known.look !== look ? 1 : 0;
 });
 
 EM_JS(int, page_seed_parameter, (char* out, int capacity), {
@@ -158,13 +183,18 @@ std::size_t take_events(std::span<PageEvent> events)
     return static_cast<std::size_t>(count);
 }
 
-void show_rows(const std::uint8_t* rgba, int width, int first, int end) { page_show_rows(rgba, width, first, end); }
+void show_area(const std::uint8_t* rgba, int width, int x0, int y0, int x1, int y1)
+{
+    page_show_area(rgba, width, x0, y0, x1, y1);
+}
 
 void pass_started() { page_pass_started(); }
 
 void start_mount(const std::string& folder, void* run) { page_start_mount(folder.c_str(), run); }
 
 void start_persist() { page_start_persist(); }
+
+bool folder_changed(const std::string& folder) { return page_folder_changed(folder.c_str()) != 0; }
 
 PersistState persist_state()
 {

@@ -26,10 +26,10 @@ bool was_hidden();
 // Moves the input events the page has queued since the last call into `events`; returns how many.
 std::size_t take_events(std::span<PageEvent> events);
 
-// Puts rows [first, end) of an RGBA image `width` pixels wide at their place on the canvas (none
-// when first == end) and counts the pass.
-void show_rows(const std::uint8_t* rgba, int width, int first, int end);
-// A pass begins: the page times it to its show_rows (tesseravoltixPage.timing, milliseconds
+// Puts the block [x0, x1) x [y0, y1) of an RGBA image `width` pixels wide at its place on the
+// canvas (nothing when it is empty) and counts the pass.
+void show_area(const std::uint8_t* rgba, int width, int x0, int y0, int x1, int y1);
+// A pass begins: the page times it to its show_area (tesseravoltixPage.timing, milliseconds
 // summed over the passes, and the first frame's time since the page began to load).
 void pass_started();
 
@@ -38,6 +38,9 @@ void pass_started();
 // for the page (a private window, storage turned off), and the folder is an ordinary folder in
 // memory.
 void start_mount(const std::string& folder, void* run);
+// Whether the entries at the top of `folder` (names, file numbers, sizes, times of change) differ
+// from the last look at it; takes a new look. The first look finds it unchanged.
+bool folder_changed(const std::string& folder);
 // Starts writing the folder back to the browser's storage.
 void start_persist();
 enum class PersistState { idle, busy, failed };

@@ -1,27 +1,42 @@
 // Colour words 0xRRGGBBAA into bytes R, G, B, A.
 #include "web/page_frame.hpp"
 
+#include <cstddef>
+#include <cstring>
+
 namespace platform {
+namespace {
 
-PageFrame::PageFrame() : bytes_(static_cast<size_t>(width) * height * 4, 0) {}
-
-std::optional<RowSpan> PageFrame::compose(const Canvas& top, const Canvas& bottom)
+// wasm (and the tests' x86-64) is little-endian: the bytes R, G, B, A are the colour word with its
+// bytes reversed. Four pixels at a time, as one 16-byte shuffle (the compiler does not find it in
+// a loop of byte swaps).
+void to_bytes(const std::uint32_t* from, std::uint32_t* to, int count)
 {
-    canvas_.compose(top, bottom);
-    const Canvas& composed = canvas_.canvas();
-    const auto rows = shown_.take(composed);
-    if (!rows) return std::nullopt;
-    const size_t first = static_cast<size_t>(rows->first) * width;
-    const size_t end = static_cast<size_t>(rows->end) * width;
-    std::uint8_t* out = bytes_.data() + first * 4;
-    for (size_t i = first; i < end; ++i) {
-        const std::uint32_t colour = composed.pixels[i];
-        *out++ = static_cast<std::uint8_t>(colour >> 24);
-        *out++ = static_cast<std::uint8_t>(colour >> 16);
-        *out++ = static_cast<std::uint8_t>(colour >> 8);
-        *out++ = static_cast<std::uint8_t>(colour);
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    int done = 0;
+    for (; done + 4 <= count; done += 4) {
+        Bytes pixels;
+        std::memcpy(&pixels, from + done, sizeof pixels);
+        pixels = __builtin_shufflevector(pixels, pixels, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+        std::memcpy(to + done, &pixels, sizeof pixels);
     }
-    return rows;
+    for (; done < count; ++done) to[done] = __builtin_bswap32(from[done]);
+}
+
+}  // namespace
+
+PageFrame::PageFrame() : words_(static_cast<std::size_t>(width) * height, 0) {}
+
+std::optional<CanvasArea> PageFrame::compose(const Canvas& top, const Canvas& bottom)
+{
+    const auto area = canvas_.compose_changes(top, bottom);
+    if (!area) return std::nullopt;
+    const Canvas& composed = canvas_.canvas();
+    for (int y = area->y0; y < area->y1; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        to_bytes(composed.pixels + row + area->x0, words_.data() + row + area->x0, area->x1 - area->x0);
+    }
+    return area;
 }
 
 }  // namespace platform

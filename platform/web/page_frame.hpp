@@ -7,24 +7,22 @@
 #include <vector>
 
 #include "host/handheld_canvas.hpp"
-#include "host/shown_picture.hpp"
 
 namespace platform {
 
 class PageFrame {
 public:
     PageFrame();
-    // Composes the screens and converts the rows that differ from the frame shown before; those
-    // rows, or none when the frame is the same.
-    std::optional<RowSpan> compose(const Canvas& top, const Canvas& bottom);
-    const std::uint8_t* bytes() const { return bytes_.data(); }
+    // Composes the screens and converts what differs from the frame shown before; the block that
+    // changed, or none when the frame is the same.
+    std::optional<CanvasArea> compose(const Canvas& top, const Canvas& bottom);
+    const std::uint8_t* bytes() const { return reinterpret_cast<const std::uint8_t*>(words_.data()); }
     static constexpr int width = handheld_width;
     static constexpr int height = handheld_height;
 
 private:
     HandheldCanvas canvas_;
-    ShownPicture shown_;
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint32_t> words_;  // each one the bytes R, G, B, A of a pixel, in memory order
 };
 
 }  // namespace platform

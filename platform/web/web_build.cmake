@@ -41,3 +41,7 @@ foreach(tool ${build_tools})
   add_executable(${tool} IMPORTED GLOBAL)
   set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION ${tools_folder}/${tool})
 endforeach()
+
+# Wasm's 128-bit vectors (Chromium 91, Firefox 89, Safari 16.4 and later): the renderer's fills,
+# the frame's comparison and its conversion to bytes go four pixels at a time.
+add_compile_options(-msimd128)

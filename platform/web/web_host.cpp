@@ -12,10 +12,12 @@
 
 namespace platform {
 
+// The first look at the SD folder: what is there now counts as kept.
 WebHost::WebHost(WebSettings settings)
-    : settings_(std::move(settings)), sd_watch_(settings_.sd_folder),
+    : settings_(std::move(settings)),
       file_failures_([this](const FileFailure& failure) { save_failed(failure.reason); })
 {
+    page::folder_changed(settings_.sd_folder);
 }
 
 bool WebHost::pass_due(double now_ms)
@@ -42,13 +44,13 @@ InputSample WebHost::sample_input()
 
 void WebHost::present(const Canvas& top, const Canvas& bottom)
 {
-    const auto rows = frame_.compose(top, bottom);
-    page::show_rows(frame_.bytes(), PageFrame::width, rows ? rows->first : 0, rows ? rows->end : 0);
+    const auto area = frame_.compose(top, bottom).value_or(CanvasArea{});
+    page::show_area(frame_.bytes(), PageFrame::width, area.x0, area.y0, area.x1, area.y1);
 }
 
 bool WebHost::keep_progress()
 {
-    if (!settings_.storage_kept || storage_failed_ || !sd_watch_.changed()) return false;
+    if (!settings_.storage_kept || storage_failed_ || !page::folder_changed(settings_.sd_folder)) return false;
     page::start_persist();
     return true;
 }

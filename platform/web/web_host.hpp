@@ -12,7 +12,6 @@
 #include "host/save_notices.hpp"
 #include "system/file_failure.hpp"
 #include "system/host.hpp"
-#include "web/folder_watch.hpp"
 #include "web/page_frame.hpp"
 #include "web/page_input.hpp"
 #include "web/pass_pacer.hpp"
@@ -51,7 +50,6 @@ private:
     void save_failed(const std::string& reason);
 
     WebSettings settings_;
-    FolderWatch sd_watch_;
     PassPacer pacer_;
     PageInput input_;
     PageFrame frame_;

@@ -43,11 +43,30 @@ protected:
     void SetUp() override { platform::reset_screens(); }
     void TearDown() override { sf2d_fini(); }
 
+    // Every other compose says what changed: a block holding every pixel that differs from
+    // what the canvas held, none when no pixel does.
     void compose_both(const platform::Canvas& top, const platform::Canvas& bottom)
     {
-        changed_only.compose(top, bottom);
         everything = plain_handheld(top, bottom);
+        if (++composes % 2 != 0) {
+            changed_only.compose(top, bottom);
+            return;
+        }
+        const auto before = pixels_of(changed_only.canvas());
+        const auto area = changed_only.compose_changes(top, bottom);
+        bool any_changed = false;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                const std::size_t at = std::size_t(y) * 400 + x;
+                if (before[at] == everything[at]) continue;
+                any_changed = true;
+                ASSERT_TRUE(area && x >= area->x0 && x < area->x1 && y >= area->y0 && y < area->y1)
+                    << "pixel " << x << ',' << y << " changed outside the block";
+            }
+        }
+        EXPECT_EQ(area.has_value(), any_changed);
     }
+    int composes = 0;
     void compose_screens() { compose_both(platform::stored_image(GFX_TOP), platform::stored_image(GFX_BOTTOM)); }
 };
 

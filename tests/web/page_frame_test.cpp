@@ -39,26 +39,31 @@ TEST(PageFrame, PutsTheScreensInPlaceAsBytesRedGreenBlueAlpha)
     }
 }
 
-// After the first frame, only the rows that differ are converted and put; an equal frame, none.
-TEST(PageFrame, ConvertsOnlyTheRowsThatChanged)
+// After the first frame, only the block around what differs is converted and put (images without
+// a drawn area are compared row by row); an equal frame, nothing.
+TEST(PageFrame, ConvertsOnlyTheBlockThatChanged)
 {
     std::vector<std::uint32_t> top_pixels(400 * 240, 0x112233FFu);
     std::vector<std::uint32_t> bottom_pixels(320 * 240, 0x445566FFu);
     const Canvas top{top_pixels.data(), 400, 240};
     const Canvas bottom{bottom_pixels.data(), 320, 240};
     PageFrame frame;
-    EXPECT_EQ(frame.compose(top, bottom), (platform::RowSpan{0, 480}));
+    EXPECT_EQ(frame.compose(top, bottom), (platform::CanvasArea{0, 0, 400, 480}));
     EXPECT_EQ(frame.compose(top, bottom), std::nullopt);
 
     top_pixels[5 + 200 * 400] = 0xA0B0C0FFu;
     bottom_pixels[7 + 10 * 320] = 0x0A0B0CFFu;  // handheld row 250
-    EXPECT_EQ(frame.compose(top, bottom), (platform::RowSpan{200, 251}));
+    EXPECT_EQ(frame.compose(top, bottom), (platform::CanvasArea{0, 200, 400, 251}));
     using Bytes = std::array<std::uint8_t, 4>;
     EXPECT_EQ(bytes_at(frame, 5, 200), (Bytes{0xA0, 0xB0, 0xC0, 0xFF}));
     EXPECT_EQ(bytes_at(frame, 47, 250), (Bytes{0x0A, 0x0B, 0x0C, 0xFF}));
     EXPECT_EQ(bytes_at(frame, 5, 199), (Bytes{0x11, 0x22, 0x33, 0xFF})) << "rows outside keep what they held";
     EXPECT_EQ(bytes_at(frame, 47, 251), (Bytes{0x44, 0x55, 0x66, 0xFF}));
     EXPECT_EQ(frame.compose(top, bottom), std::nullopt);
+
+    bottom_pixels[7 + 10 * 320] = 0x445566FFu;  // back as it was: the bottom screen's columns only
+    EXPECT_EQ(frame.compose(top, bottom), (platform::CanvasArea{40, 250, 360, 251}));
+    EXPECT_EQ(bytes_at(frame, 47, 250), (Bytes{0x44, 0x55, 0x66, 0xFF}));
 }
 
 }  // namespace
