@@ -427,6 +427,17 @@ describe('the web edition', () => {
     await game.close();
   });
 
+  test('a browser without WebAssembly\'s 128-bit vectors is told so, and no game is started', async () => {
+    const context = await session.browser.newContext();
+    await context.addInitScript(() => { WebAssembly.validate = () => false; });
+    const page = await context.newPage();
+    await page.goto(session.address);
+    await page.waitForFunction(() => /too old for TESSERAVOLTIX/.test(document.getElementById('note').textContent));
+    const started = await page.evaluate(() => [...document.scripts].some(script => script.src.endsWith('tesseravoltix.js')));
+    assert.equal(started, false, 'the game was loaded all the same');
+    await context.close();
+  });
+
   test('a write-back the browser refuses: a notice over the screens for a moment, never in the frames', async () => {
     const [expected] = native([idle(1)]);
     const game = await GamePage.open(session, {

@@ -399,7 +399,17 @@
     onAbort: reason => page.note('The game stopped: ' + reason),
   };
 
+  // The program is built with WebAssembly's 128-bit vectors: a browser without them could not
+  // even compile it. This one-function module (i32.const 0, i8x16.splat) tells beforehand.
+  const vectorTest = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 5, 1, 0x60, 0, 1, 0x7b, 3, 2, 1, 0,
+                                     0x0a, 8, 1, 6, 0, 0x41, 0, 0xfd, 0x0f, 0x0b]);
+
   function startGame() {
+    if (typeof WebAssembly !== 'object' || !WebAssembly.validate(vectorTest)) {
+      page.note('This browser is too old for TESSERAVOLTIX: it needs WebAssembly with 128-bit vectors ' +
+                '(Chrome or Edge 91, Firefox 89, Safari 16.4 or later).');
+      return;
+    }
     const script = document.createElement('script');
     script.src = 'tesseravoltix.js';
     document.body.appendChild(script);
