@@ -9,7 +9,7 @@ namespace {
 constexpr std::array<Hotkey, 7> hotkey_table{{
     {SDLK_F1, HostAction::help, "help"},
     {SDLK_F4, HostAction::pause, "pause"},
-    {SDLK_F8, HostAction::scale_mode, "scaling: crisp, sharp, smooth"},
+    {SDLK_F8, HostAction::scale_mode, "next scaling"},
     {SDLK_F9, HostAction::swap_screens, "swap the screens"},
     {SDLK_F10, HostAction::next_layout, "next layout"},
     {SDLK_F11, HostAction::fullscreen, "fullscreen"},

@@ -278,6 +278,7 @@ void WindowHost::act(HostAction action)
     case HostAction::scale_mode:
         layout.scale = next_scale_mode(layout.scale);
         change_layout(layout);
+        notify("scaling: " + std::string(scale_mode_name(layout.scale)));
         break;
     case HostAction::swap_screens:
         layout.swapped = !layout.swapped;

@@ -217,6 +217,21 @@ TEST_F(WindowHostTest, LayoutKeysMoveTheScreensAndTheStylusWithThem)
     EXPECT_EQ(window_size(host), (platform::PixelSize{800, 480}));
 }
 
+TEST_F(WindowHostTest, F8TurnsTheScalingAndSaysWhichItIsNow)
+{
+    WindowHost host({.scale = 2, .fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    ASSERT_EQ(host.view().layout().scale, platform::ScaleMode::sharp_fill);
+    for (const auto& [mode, notice] : {std::pair{platform::ScaleMode::smooth, "scaling: smooth"},
+                                       std::pair{platform::ScaleMode::crisp_whole, "scaling: crisp"},
+                                       std::pair{platform::ScaleMode::sharp_fill, "scaling: sharp"}}) {
+        push_key(host, SDLK_F8);
+        ASSERT_TRUE(host.keep_running());
+        EXPECT_EQ(host.view().layout().scale, mode);
+        EXPECT_EQ(host.notice().value_or(""), notice);
+    }
+}
+
 TEST_F(WindowHostTest, PausedTheGameGetsNoPassUntilResumed)
 {
     WindowHost host({.fps = 0});
