@@ -81,7 +81,7 @@ void show_message_window(std::string_view message, std::span<const unsigned char
         Canvas canvas{pixels.data(), handheld_width, handheld_height};
         draw_message(canvas, message, font);
         WindowView view(KeptSettings{}, std::nullopt);  // as large as fits the display
-        view.show(canvas);
+        view.show(canvas, std::nullopt);                // the whole canvas: the view has shown nothing yet
         SDL_Event event;
         while (SDL_WaitEvent(&event) && !dismissed(event)) {
             if (event.type == SDL_WINDOWEVENT) view.redraw();

@@ -90,7 +90,7 @@ WindowHost::WindowHost(const WindowSettings& settings)
     if (!key_problems_.empty()) notify(problem_notice(key_config_file_name, key_problems_.front()));
     input_.set_view(view_.pointer_view());
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    view_.show(handheld_.canvas());  // black until the first frame
+    view_.show(handheld_.canvas(), std::nullopt);  // black until the first frame
 }
 
 WindowHost::~WindowHost()
@@ -127,10 +127,10 @@ InputSample WindowHost::sample_input()
 
 void WindowHost::present(const Canvas& top, const Canvas& bottom)
 {
-    handheld_.compose(top, bottom);
+    const auto changed = handheld_.compose_changes(top, bottom);
     last_presented_pass_ = plan_.pass();
     if (dump_) dump_->write(plan_.pass(), handheld_.canvas());
-    view_.show(handheld_.canvas());
+    view_.show(handheld_.canvas(), changed);
 }
 
 void WindowHost::save_recording()
@@ -336,7 +336,7 @@ void WindowHost::renew_view()
     view_.renew_textures();
     view_.set_overlay(overlay_.draw(help_shown_, paused()));
     view_.set_notice(notice_shown_ ? &overlay_.draw_notice(*notice_shown_) : nullptr);
-    view_.show(handheld_.canvas());
+    view_.show(handheld_.canvas(), std::nullopt);
 }
 
 void WindowHost::notify(std::string text)

@@ -87,7 +87,7 @@ void WindowView::renew_textures()
     overlay_shown_ = false;
     sharp_.forget();
     make_textures();
-    shown_.forget();
+    picture_stale_ = true;
 }
 
 WindowView::~WindowView()
@@ -100,16 +100,16 @@ WindowView::~WindowView()
     window_.reset();
 }
 
-void WindowView::show(const Canvas& handheld)
+void WindowView::show(const Canvas& handheld, std::optional<CanvasArea> changed)
 {
-    const auto rows = shown_.take(handheld);
+    if (picture_stale_) changed = CanvasArea{0, 0, handheld.width, handheld.height};
+    picture_stale_ = false;
     // A size that changed without an event saying so is drawn anew too.
-    if (!rows && !pointer_moved_ && output_pixels() == drawn_size_) return;
-    if (rows) {
-        const SDL_Rect changed{0, rows->first, handheld.width, rows->end - rows->first};
-        SDL_UpdateTexture(picture_.get(), &changed,
-                          handheld.pixels + static_cast<std::ptrdiff_t>(rows->first) * handheld.width,
-                          handheld.width * 4);
+    if (!changed && !pointer_moved_ && output_pixels() == drawn_size_) return;
+    if (changed) {
+        const SDL_Rect block{changed->x0, changed->y0, changed->x1 - changed->x0, changed->y1 - changed->y0};
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(changed->y0) * handheld.width + changed->x0;
+        SDL_UpdateTexture(picture_.get(), &block, handheld.pixels + first, handheld.width * 4);
     }
     draw();
 }

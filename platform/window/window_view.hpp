@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "host/shown_picture.hpp"
+#include "host/handheld_canvas.hpp"
 #include "render/canvas.hpp"
 #include "window/screen_layout.hpp"
 #include "window/settings_file.hpp"
@@ -40,9 +40,9 @@ public:
     WindowView& operator=(const WindowView&) = delete;
 
     // Draws the 400 x 480 handheld canvas (top screen above, bottom at (40, 240)): uploads the
-    // rows that differ from the picture shown and presents at once; a picture equal to the one
-    // shown uploads and presents nothing.
-    void show(const Canvas& handheld);
+    // block `changed` since the last show (the whole canvas after textures were made anew) and
+    // presents at once; with nothing changed, nothing is uploaded or presented.
+    void show(const Canvas& handheld, std::optional<CanvasArea> changed);
     // Draws the last picture again (after a resize, with a new overlay or layout).
     void redraw();
     // The renderer lost its textures or their contents: they are made again, the next show uploads
@@ -111,7 +111,7 @@ private:
     bool notice_shown_ = false;
     SharpScaler sharp_;
     bool overlay_shown_ = false;
-    ShownPicture shown_;
+    bool picture_stale_ = true;  // the picture texture holds nothing shown yet
     std::optional<TouchPoint> pointer_;
     bool pointer_moved_ = false;        // since the last draw: the next show draws even an equal picture
     PixelSize drawn_size_;              // the output's size at the last draw
