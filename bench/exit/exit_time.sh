@@ -14,15 +14,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 gcc -shared -fPIC -O2 -o "$work/virtual_pads.so" "$here/virtual_pads.c" $(pkg-config --cflags --libs sdl2) -ldl
 
-exec 3< <(exec Xvfb -displayfd 1 -screen 0 1600x1200x24 -nolisten tcp -noreset 2>/dev/null)
-server=$!
-read -r -u 3 number
-export DISPLAY=:$number
-manager=
+. "$here/../../tools/virtual_x.sh"
+start_virtual_x 1600x1200
 
 stop_all() {
-    [ -n "$manager" ] && kill "$manager" 2>/dev/null
-    kill "$server" 2>/dev/null
+    stop_virtual_x
     rm -rf "$work"
 }
 trap stop_all EXIT
@@ -62,9 +58,7 @@ report() {  # NAME PADS [KEY]
 
 report "no window manager" 0
 report "no window manager" 8
-openbox >/dev/null 2>&1 &
-manager=$!
-sleep 1
+start_window_manager
 report "openbox" 0
 report "openbox" 8
 report "openbox, the window closed (Alt+F4)" 8 alt+F4

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# take-window-screenshots.sh PROGRAM OUT_DIR [WINDOW_MANAGER]: plays the window program on a 1366 x 768
-# Xvfb of its own (with WINDOW_MANAGER, e.g. openbox, when given) and keeps what the X screen shows at the
+# take-window-screenshots.sh PROGRAM OUT_DIR [openbox]: plays the window program on a 1366 x 768
+# Xvfb of its own (under openbox when asked) and keeps what the X screen shows at the
 # moments a new player meets: the first window, the F1 help, the game after Escape closed the help, the F12
 # notice, the stylus pointer driven by keys, and a restart after the layout was changed. Every picture is
 # the whole X screen (ImageMagick's import), so the window's place and its title bar show too.
@@ -8,30 +8,31 @@
 # so the player's own settings, keys and progress are neither read nor touched.
 set -euo pipefail
 
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  echo "usage: tools/screenshots/take-window-screenshots.sh PROGRAM OUT_DIR [openbox]" >&2
+  exit 2
+fi
 program=$(realpath "$1")
 out=$(realpath -m "$2")
 window_manager=${3:-}
 mkdir -p "$out"
 
 scratch=$(mktemp -d)
-stop() { # PID: ends it and waits, so that nothing outlives the X server it talks to
-  [ -n "${1:-}" ] || return 0
-  kill "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
+. "$(dirname "$0")/../virtual_x.sh"
+stop_game() { # ends the game and waits, so that it never outlives the X server it talks to
+  [ -n "${game_pid:-}" ] || return 0
+  kill "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
 }
-trap 'stop "${game_pid:-}"; stop "${wm_pid:-}"; stop "${xvfb_pid:-}"; rm -rf "$scratch"' EXIT
+trap 'stop_game; stop_virtual_x; rm -rf "$scratch"' EXIT
 export HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_PICTURES_DIR=$scratch/pictures
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-if [ -n "$window_manager" ]; then
-  "$window_manager" 2>/dev/null &
-  wm_pid=$!
-  sleep 1
-fi
+start_virtual_x 1366x768
+case $window_manager in
+  '') ;;
+  openbox) start_window_manager ;;
+  *) echo "take-window-screenshots.sh: the window manager is openbox or none, not '$window_manager'" >&2; exit 2 ;;
+esac
 
 shot() { # NAME: the whole X screen as OUT_DIR/NAME.png
   sleep 0.4
@@ -69,7 +70,7 @@ shot 5-stylus-pointer-drag
 xdotool keyup space
 keys F10
 sleep 0.5
-stop "$game_pid"
+stop_game
 start_game
 shot 6-restart-keeps-layout
 xdotool getwindowgeometry "$window" >"$out/window-geometry.txt"
