@@ -6,16 +6,22 @@
 #include <emscripten.h>
 
 #include <array>
+#include <string_view>
+#include <vector>
+
+#include "3ds.h"
 
 namespace {
 
 // clang-format off
-EM_JS(void, page_offer_keys, (const char* keys, const char* buttons), {
-    tesseravoltixPage.setKeys(UTF8ToString(keys).split('\n'), UTF8ToString(buttons).split('\n'));
+EM_JS(void, page_offer_keys, (const char* keys, const char* buttons, const char* select_keys), {
+    const lines = text => UTF8ToString(text).split('\n');
+    tesseravoltixPage.setKeys(lines(keys), lines(buttons), lines(select_keys));
 });
 
+// The game sleeps while the page is hidden and while the page holds it (a question over it).
 EM_JS(int, page_is_hidden, (), {
-    if (!document.hidden) return 0;
+    if (!document.hidden && !tesseravoltixPage.holding) return 0;
     tesseravoltixPage.hiddenSinceLastPass = true;
     return 1;
 });
@@ -170,7 +176,12 @@ void offer_keys()
 {
     const auto keys = lines_of(page_key_names, [](std::string_view name) { return name; });
     const auto buttons = lines_of(handheld_buttons(), [](const HandheldButton& button) { return button.name; });
-    page_offer_keys(keys.c_str(), buttons.c_str());
+    std::vector<std::string_view> select_keys;
+    for (int slot = 0; slot < static_cast<int>(page_key_names.size()); ++slot) {
+        if (page_key_button(slot) == KEY_SELECT) select_keys.push_back(page_key_names[slot]);
+    }
+    const auto select_lines = lines_of(select_keys, [](std::string_view name) { return name; });
+    page_offer_keys(keys.c_str(), buttons.c_str(), select_lines.c_str());
 }
 
 bool hidden() { return page_is_hidden() != 0; }

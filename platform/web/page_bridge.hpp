@@ -14,13 +14,14 @@
 namespace platform::page {
 
 // Tells the page which keys the game uses (page_key_names): it reports those and keeps them from
-// scrolling the page; and the handheld's buttons by name (handheld_buttons()), the numbers its
-// on-screen buttons and gamepads report.
+// scrolling the page; the handheld's buttons by name (handheld_buttons()), the numbers its
+// on-screen buttons and gamepads report; and which keys are SELECT (the page asks before one quits).
 void offer_keys();
 
-// Whether the page is hidden now (another tab, a minimised window).
+// Whether the page holds the game now: hidden (another tab, a minimised window), or a question or
+// the help over the screens.
 bool hidden();
-// Whether the page was hidden since the last call.
+// Whether the page held the game since the last call.
 bool was_hidden();
 
 // Moves the input events the page has queued since the last call into `events`; returns how many.

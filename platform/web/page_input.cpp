@@ -43,6 +43,12 @@ std::optional<int> page_key_slot(std::string_view key_name)
     return static_cast<int>(found - page_key_names.begin());
 }
 
+std::uint32_t page_key_button(int slot)
+{
+    if (slot < 0 || slot >= static_cast<int>(key_buttons.size())) return 0;
+    return key_buttons[slot];
+}
+
 void PageInput::handle(const PageEvent& event)
 {
     using Kind = PageEvent::Kind;

@@ -32,6 +32,9 @@ inline constexpr int button_source_count = 2;
 
 // The key's place in page_key_names, or none for a key the game does not use.
 std::optional<int> page_key_slot(std::string_view key_name);
+// The handheld's button (a KEY_ mask) that the key in `slot` of page_key_names stands for; 0 for
+// a slot out of range.
+std::uint32_t page_key_button(int slot);
 
 // What the page reports between two passes, in the order it happened.
 struct PageEvent {

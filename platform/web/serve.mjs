@@ -16,6 +16,7 @@ const content_types = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.ttf': 'font/ttf',
   '.webmanifest': 'application/manifest+json',
 };
 

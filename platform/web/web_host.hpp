@@ -28,7 +28,8 @@ public:
     explicit WebHost(WebSettings settings);
 
     // Called at each of the browser's animation frames (time in milliseconds): whether a pass of
-    // the game starts now. None while the page is hidden or the SD folder is being written back;
+    // the game starts now. None while the page is hidden or holds the game (the quit question, the
+    // help: a pause, after which nothing is held) or the SD folder is being written back;
     // a frame that finds the folder changed since the last copy starts the write-back instead.
     bool pass_due(double now_ms);
 

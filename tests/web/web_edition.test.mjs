@@ -81,7 +81,7 @@ describe('the web edition', () => {
     await game.close();
   });
 
-  test('turns pages and moves the cursor with the keys, and SELECT ends the game', async () => {
+  test('turns pages and moves the cursor with the keys, and SELECT twice ends the game', async () => {
     const expected = native([idle(1), key('R'), key('RIGHT'), key('DOWN')]);
     const game = await GamePage.open(session, { seed });
     await game.key('r');
@@ -93,11 +93,79 @@ describe('the web edition', () => {
     await game.page.keyboard.press('Escape');  // the browser's: not SELECT
     await game.passes(3);
     assert.equal((await game.status()).status, null, 'Escape ended the game');
+    await game.ask_to_quit(() => game.page.keyboard.press('Backspace'));
     await game.page.keyboard.press('Backspace');
-    await game.page.waitForFunction(() => window.tesseravoltixPage.status !== null);
-    const status = await game.status();
-    assert.equal(status.status, 0);
-    assert.match(status.note, /has ended/);
+    assert.equal(await game.ended(), 0);
+    assert.match((await game.status()).note, /has ended/);
+    await game.close();
+  });
+
+  // A tap on the third row of the first menu page moves the cursor there; A opens the picture
+  // under the cursor: either would change the frame if it reached the game.
+  const third_row = { x: 173, y: 193 };
+
+  test('SELECT asks first: the game waits under the question, gets nothing of an answer that plays on, and SELECT again quits', async () => {
+    const expected = native([idle(1), key('RIGHT')]);
+    const [tapped] = native([[...idle(1), ...tap(third_row.x, third_row.y)]]);
+    const [opened] = native([[...idle(1), ...key('A')]]);
+    assert.notDeepEqual(tapped, expected[0], 'the tap would change nothing');
+    assert.notDeepEqual(opened, expected[0], 'A would change nothing');
+    const game = await GamePage.open(session, { seed });
+    const question = game.quit_question();
+    const ask = () => game.ask_to_quit(() => game.page.keyboard.press('Backspace'));
+    const played_on = async what => {
+      await question.waitFor({ state: 'hidden' });
+      await game.passes(3);
+      assert_same_frame(await game.canvas(), expected[0], `${what}: the game got it`);
+      assert.equal((await game.status()).status, null, `${what} ended the game`);
+    };
+    await ask();
+    assert.match(await question.textContent(), /Quit TESSERAVOLTIX\? Solved pictures are kept\./);
+    const asked_at = (await game.status()).passes;
+    assert.equal(await game.passes_after_frames(10), asked_at, 'passes ran under the question');
+    await game.page.keyboard.press('a');
+    await played_on('the A key');
+    await ask();
+    const beside = await game.page_point(third_row.x, third_row.y);
+    const box = await question.locator('.question').boundingBox();
+    assert.ok(beside.y > box.y + box.height, 'the tap would land on the question itself');
+    await game.page.mouse.click(beside.x, beside.y);
+    await played_on('a click on the screens beside the question');
+    await ask();
+    await game.page.locator('#quit-cancel').click();
+    await played_on('Play on');
+    await game.key('ArrowRight');
+    assert_same_frame(await game.canvas(), expected[1], 'RIGHT after the question');
+    await ask();
+    await game.page.locator('#quit-confirm').click();
+    assert.equal(await game.ended(), 0, 'the Quit button');
+    assert.equal(await question.isVisible(), false, 'the question stays after the game ended');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('on a phone, one tap on SELECT asks and the game plays on; a confirming tap on SELECT ends it', async () => {
+    const [expected] = native([idle(1)]);
+    const game = await GamePage.open(session, { seed, viewport: { width: 390, height: 844 }, has_touch: true });
+    const question = game.quit_question();
+    const tap_select = () => game.touch_button('SELECT', { passes: false });
+    await game.ask_to_quit(tap_select);
+    assert.equal((await game.status()).status, null, 'one tap on SELECT ended the game');
+    await game.touch_button('A', { passes: false });
+    await question.waitFor({ state: 'hidden' });
+    await game.passes(3);
+    assert_same_frame(await game.canvas(), expected, 'the A that answered reached the game');
+    await game.ask_to_quit(tap_select);
+    await tap_select();
+    assert.equal(await game.ended(), 0, 'the second tap on SELECT');
+    // Play again, and the question's own button by touch.
+    await game.page.locator('#play-again').tap();
+    await game.passes(3);
+    await game.ask_to_quit(tap_select);
+    const quit = await game.page.locator('#quit-confirm').boundingBox();
+    await game.touch_page_point({ x: quit.x + quit.width / 2, y: quit.y + quit.height / 2 });
+    assert.equal(await game.ended(), 0, 'a tap on Quit');
+    assert.deepEqual(game.errors, []);
     await game.close();
   });
 
@@ -123,9 +191,9 @@ describe('the web edition', () => {
     const play_again = game.page.locator('#play-again');
     assert.equal(await play_again.isVisible(), false, 'Play again shown while the game runs');
     await game.tap(acorn.x, acorn.y);
+    await game.ask_to_quit(() => game.page.keyboard.press('Backspace'));
     await game.page.keyboard.press('Backspace');
-    await game.page.waitForFunction(() => window.tesseravoltixPage.status !== null);
-    assert.equal((await game.status()).status, 0);
+    assert.equal(await game.ended(), 0);
     const loads = await game.page.evaluate(() => performance.getEntriesByType('navigation').length);
     await play_again.click();
     await game.passes(3);
@@ -138,8 +206,9 @@ describe('the web edition', () => {
     await game.tap(acorn.x, acorn.y);
     assert_same_frame(await game.canvas(), expected[2], 'a puzzle of the new game, shuffled as at the first start');
     assert.equal(await game.page.evaluate(() => performance.getEntriesByType('navigation').length), loads, 'the page reloaded');
+    await game.ask_to_quit(() => game.page.keyboard.press('Backspace'));
     await game.page.keyboard.press('Backspace');
-    await game.page.waitForFunction(() => window.tesseravoltixPage.status !== null);
+    await game.ended();
     assert.equal(await play_again.isVisible(), true, 'no Play again after the second game');
     assert.deepEqual(game.errors, []);
     await game.close();
@@ -210,9 +279,12 @@ describe('the web edition', () => {
       await move();
       assert_same_frame(await game.canvas(), expected[i + 1], `after ${what}`);
     }
+    // Back is SELECT: it asks first, and again it quits.
+    await game.ask_to_quit(() => set_pad({ index: 8, down: true }, null));
+    await set_pad({ index: 8, down: false }, null);
+    await game.passes_after_frames(2);  // the pad is read at each animation frame
     await set_pad({ index: 8, down: true }, null);  // no pass follows the one that ends the game
-    await game.page.waitForFunction(() => window.tesseravoltixPage.status !== null);
-    assert.equal((await game.status()).status, 0, 'back did not end the game as SELECT');
+    assert.equal(await game.ended(), 0, 'back did not end the game as SELECT');
     await game.close();
   });
 

@@ -145,11 +145,12 @@ export class GamePage {
     return [...this.fingers].map(([id, point]) => ({ id, x: point.x, y: point.y }));
   }
 
-  async finger_down(id, point) {
+  // `passes`: how many passes to wait for after it (none while the page holds the game).
+  async finger_down(id, point, passes = 2) {
     await this.touch_points();
     this.fingers.set(id, point);
     await this.devtools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: await this.touch_points() });
-    await this.passes(2);
+    await this.passes(passes);
   }
 
   async finger_to(id, point, steps = 4) {
@@ -161,11 +162,11 @@ export class GamePage {
     await this.passes(3);
   }
 
-  async finger_up(id) {
+  async finger_up(id, passes = 3) {
     const lifted = (await this.touch_points()).filter(point => point.id === id);
     this.fingers.delete(id);
     await this.devtools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: lifted });
-    await this.passes(3);
+    await this.passes(passes);
   }
 
   // The page point at the middle of an on-screen button ("A", "START", the D-pad's "UP" ...).
@@ -177,10 +178,40 @@ export class GamePage {
     return { x: box.x + box.width * across, y: box.y + box.height * down };
   }
 
-  // An on-screen button pressed by a finger of its own and let go, as key() does with a key.
-  async touch_button(name, finger = 1) {
-    await this.finger_down(finger, await this.button_point(name));
-    await this.finger_up(finger);
+  // An on-screen button pressed by a finger of its own and let go, as key() does with a key;
+  // `passes` false: a tap while the page holds the game, when no pass runs.
+  async touch_button(name, { finger = 1, passes = true } = {}) {
+    await this.finger_down(finger, await this.button_point(name), passes ? 2 : 0);
+    await this.finger_up(finger, passes ? 3 : 0);
+  }
+
+  // A finger's tap at a page point, waiting for no pass.
+  async touch_page_point(point, finger = 3) {
+    await this.finger_down(finger, point, 0);
+    await this.finger_up(finger, 0);
+  }
+
+  // The quit question over the screens (SELECT asks first).
+  quit_question() {
+    return this.page.locator('#quit-question');
+  }
+
+  // SELECT pressed by `press` (while the game runs): the question shows, and the game is paused.
+  async ask_to_quit(press) {
+    await press();
+    await this.quit_question().waitFor({ state: 'visible' });
+  }
+
+  // Waits until the game has ended (SELECT reached it); its exit status.
+  async ended() {
+    await this.page.waitForFunction(() => window.tesseravoltixPage.status !== null);
+    return (await this.status()).status;
+  }
+
+  // The number of passes shown after `frames` more of the browser's animation frames.
+  async passes_after_frames(frames) {
+    for (let i = 0; i < frames; ++i) await this.page.evaluate(() => new Promise(resolve => requestAnimationFrame(resolve)));
+    return (await this.status()).passes;
   }
 
   // A finger's drag on the bottom screen, as drag() does with the mouse.

@@ -44,9 +44,12 @@
     status: null,            // the game's exit status once it has returned, null while it runs
     waiting: false,          // another tab plays the game: this one waits to take over
     notices: [],             // every notice shown over the view, in order
-    setKeys(keys, buttons) {
+    holding: null,           // what holds the game (no pass, no input): 'quit' (the question) or null
+    selectKeySlots: new Set(),  // the key slots that are SELECT
+    setKeys(keys, buttons, selectKeys) {
       this.keySlots = new Map(keys.map((name, slot) => [name, slot]));
       this.buttonSlots = new Map(buttons.map((name, slot) => [name, slot]));
+      this.selectKeySlots = new Set(selectKeys.map(name => this.keySlots.get(name)));
     },
     note(text) {
       noteLine.textContent = text;
@@ -71,6 +74,7 @@
   window.tesseravoltixPage = page;
 
   function queue(kind, first, second) {
+    if (keptFromTheGame(kind, first)) return;
     page.events.push(kind, first, second);
   }
 
@@ -78,6 +82,75 @@
     const slot = page.buttonSlots.get(name);
     if (slot !== undefined) queue(down ? BUTTON_DOWN : BUTTON_UP, slot, source);
   }
+
+  // ---- SELECT asks first: from any source (a key, the on-screen button, a pad) it shows the
+  // question over the screens, the game paused under it and getting no input; a second SELECT or
+  // the Quit button gives the game its SELECT, anything else returns to the game, which gets
+  // nothing of that input ----
+  const quitQuestion = document.getElementById('quit-question');
+  const quitButton = document.getElementById('quit-confirm');
+
+  function isSelectPress(kind, first) {
+    if (kind === KEY_DOWN) return page.selectKeySlots.has(first);
+    return kind === BUTTON_DOWN && first === page.buttonSlots.get('SELECT');
+  }
+
+  // Whether the page keeps this event from the game, answering it itself.
+  function keptFromTheGame(kind, first) {
+    if (page.holding === 'quit') {
+      if (isSelectPress(kind, first)) quitGame();
+      else if (kind === KEY_DOWN || kind === BUTTON_DOWN || kind === POINTER_DOWN) playOn();
+      return kind !== RELEASE_ALL;
+    }
+    if (page.holding) return kind !== RELEASE_ALL;
+    if (!isSelectPress(kind, first) || page.status !== null) return false;
+    askToQuit();
+    return true;
+  }
+
+  function askToQuit() {
+    page.holding = 'quit';
+    quitQuestion.hidden = false;
+    quitButton.focus();
+  }
+
+  function closeQuitQuestion() {
+    page.holding = null;
+    quitQuestion.hidden = true;
+    document.activeElement?.blur();
+  }
+
+  function playOn() {
+    closeQuitQuestion();
+  }
+
+  // The game gets its SELECT: a press and its release, which the next sample still sees.
+  function quitGame() {
+    closeQuitQuestion();
+    const select = page.buttonSlots.get('SELECT');
+    page.events.push(BUTTON_DOWN, select, ON_SCREEN, BUTTON_UP, select, ON_SCREEN);
+  }
+
+  quitButton.addEventListener('click', quitGame);
+  // Play on, or anywhere else over the screens: back to the game.
+  quitQuestion.addEventListener('click', event => {
+    if (event.target !== quitButton) playOn();
+  });
+  quitQuestion.addEventListener('contextmenu', event => event.preventDefault());
+
+  // Keys while the page holds the game are its answers, never the game's (Tab moves between the
+  // buttons, Enter and Space press the one in focus).
+  window.addEventListener('keydown', event => {
+    if (!page.holding || event.ctrlKey || event.metaKey || event.altKey || event.key === 'Tab') return;
+    if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) return;
+    event.stopImmediatePropagation();
+    if (event.key !== 'Escape') event.preventDefault();  // Escape still leaves fullscreen
+    if (event.repeat) return;
+    if (page.holding === 'quit') {
+      if (page.selectKeySlots.has(page.keySlots.get(keyName(event)))) quitGame();
+      else playOn();
+    }
+  }, true);
 
   // ---- Settings, kept in the browser's storage where it has one ----
   const settingsKey = 'tesseravoltix.settings';
