@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "3ds.h"
+#include "host/how_to_play.hpp"
 
 namespace {
 
@@ -17,6 +18,10 @@ namespace {
 EM_JS(void, page_offer_keys, (const char* keys, const char* buttons, const char* select_keys), {
     const lines = text => UTF8ToString(text).split('\n');
     tesseravoltixPage.setKeys(lines(keys), lines(buttons), lines(select_keys));
+});
+
+EM_JS(void, page_offer_how_to_play, (const char* topics, const char* texts), {
+    tesseravoltixPage.setHowToPlay(UTF8ToString(topics).split('\n'), UTF8ToString(texts).split('\n'));
 });
 
 // The game sleeps while the page is hidden and while the page holds it (a question over it).
@@ -182,6 +187,13 @@ void offer_keys()
     }
     const auto select_lines = lines_of(select_keys, [](std::string_view name) { return name; });
     page_offer_keys(keys.c_str(), buttons.c_str(), select_lines.c_str());
+}
+
+void offer_how_to_play()
+{
+    const auto topics = lines_of(how_to_play(), [](const HowToPlayItem& item) { return item.topic; });
+    const auto texts = lines_of(how_to_play(), [](const HowToPlayItem& item) { return item.text; });
+    page_offer_how_to_play(topics.c_str(), texts.c_str());
 }
 
 bool hidden() { return page_is_hidden() != 0; }

@@ -46,10 +46,15 @@
     notices: [],             // every notice shown over the view, in order
     holding: null,           // what holds the game (no pass, no input): 'quit' (the question) or null
     selectKeySlots: new Set(),  // the key slots that are SELECT
+    howToPlay: [],           // [{topic, text}, ...] from the program, for the help
     setKeys(keys, buttons, selectKeys) {
       this.keySlots = new Map(keys.map((name, slot) => [name, slot]));
       this.buttonSlots = new Map(buttons.map((name, slot) => [name, slot]));
       this.selectKeySlots = new Set(selectKeys.map(name => this.keySlots.get(name)));
+    },
+    // How to play, from the program (platform/host/how_to_play.cpp): [{topic, text}, ...].
+    setHowToPlay(topics, texts) {
+      this.howToPlay = topics.map((topic, k) => ({topic, text: texts[k]}));
     },
     note(text) {
       noteLine.textContent = text;
