@@ -11,6 +11,7 @@
 
 #include "3ds.h"
 #include "host/decimal.hpp"
+#include "host/game_globals.hpp"
 #include "host/running_services.hpp"
 #include "web/page_bridge.hpp"
 #include "web/web_host.hpp"
@@ -34,12 +35,18 @@ std::optional<std::uint64_t> page_seed()
 }
 
 // One run of the game in the page: the services and the game started as the game's main starts
-// them, its passes on the frames the host lets through, and the end after SELECT.
+// them, every game variable as at a process start (a run after Play again too), its passes on the
+// frames the host lets through, and the end after SELECT.
 class PageRun {
 public:
     PageRun(std::optional<std::uint64_t> seed, bool storage_kept) : host_({sd_folder, storage_kept})
     {
+        if (!storage_kept) {
+            platform::page::show_note(
+                "This browser keeps no storage for the page: progress lasts until the page is closed.");
+        }
         services_.emplace(sd_folder, platform::RenameRule::replace, seed, host_);
+        platform::reset_game_globals();
         StartGame();
     }
 
@@ -81,17 +88,10 @@ void start_run(bool storage_kept)
 }  // namespace
 
 // The storage is mounted (or the browser has none for the page): the game starts.
-extern "C" EMSCRIPTEN_KEEPALIVE void tesseravoltix_storage_mounted(void*, int kept)
-{
-    if (!kept) {
-        platform::page::show_note(
-            "This browser keeps no storage for the page: progress lasts until the page is closed.");
-    }
-    start_run(kept != 0);
-}
+extern "C" EMSCRIPTEN_KEEPALIVE void tesseravoltix_storage_mounted(void*, int kept) { start_run(kept != 0); }
 
-// The page's "Play again", after SELECT ended the game: the same start-up once more, on the
-// folder mounted at the first.
+// The page's "Play again", after SELECT ended the game (the page has set its own state back): the
+// same start-up once more, on the folder mounted at the first.
 extern "C" EMSCRIPTEN_KEEPALIVE void tesseravoltix_play_again(int kept) { start_run(kept != 0); }
 
 int main()

@@ -4,7 +4,7 @@
 //   TESSERAVOLTIX_NATIVE_PROGRAM  the desktop program (default build-web/native/TESSERAVOLTIX_2DS)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { appendFileSync, copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { appendFileSync, copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -210,6 +210,61 @@ describe('the web edition', () => {
     await game.page.keyboard.press('Backspace');
     await game.ended();
     assert.equal(await play_again.isVisible(), true, 'no Play again after the second game');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('Play again starts afresh: its first frame is a fresh visit\'s with the same progress', async () => {
+    // The drags that solve ACORN, from the desktop's board and its solution (L held).
+    const opened = native([idle(1), tap(acorn.x, acorn.y), tap(acorn.x, acorn.y), ['2* L']]).at(-1);
+    const drags = solving_drags(player_board(opened), solution_board(opened));
+    const game = await GamePage.open(session, { seed });
+    await game.key('r');
+    await game.key('l');
+    await game.tap(acorn.x, acorn.y);
+    await game.tap(acorn.x, acorn.y);
+    for (const [from, to] of drags) await game.drag(column_x(from), column_x(to), board_y);
+    await game.key('x');  // from the solved picture to the menu
+    await game.key('r');
+    await game.key('ArrowRight');
+    await game.key('ArrowDown');
+    await game.page.waitForFunction(() => !window.tesseravoltixPage.persisting);
+    const progress = await game.page.evaluate(() => Array.from(FS.readFile('/sdmc/TESSERAVOLTIX_2DS.sav')));
+    assert.equal(progress[2 * 1 + 1], 1, 'ACORN is not solved');
+    await game.ask_to_quit(() => game.page.keyboard.press('Backspace'));
+    await game.page.keyboard.press('Backspace');
+    assert.equal(await game.ended(), 0);
+    // The frame of the first pass after Play again, as the page puts it.
+    await game.page.evaluate(() => {
+      const page = window.tesseravoltixPage;
+      let passes = page.passes;
+      const first = passes + 1;
+      Object.defineProperty(page, 'passes', {
+        get: () => passes,
+        set: value => {
+          passes = value;
+          if (value === first) window.firstFrame = Array.from(page.context.getImageData(0, 0, 400, 480).data);
+        },
+      });
+    });
+    await game.page.locator('#play-again').click();
+    await game.page.waitForFunction(() => window.firstFrame !== undefined);
+    const first_frame = Uint8Array.from(await game.page.evaluate(() => window.firstFrame));
+    // A fresh visit with the same progress: the desktop's first frame on a copy of the page's file,
+    // and the page itself reloaded.
+    const sdmc = new_sd_folder();
+    try {
+      writeFileSync(path.join(sdmc, 'TESSERAVOLTIX_2DS.sav'), Uint8Array.from(progress));
+      const [fresh] = native([idle(1)], sdmc);
+      assert_same_frame(first_frame, fresh, 'Play again\'s first frame');
+    } finally {
+      remove_sd_folder(sdmc);
+    }
+    const [without_progress] = native([idle(1)]);
+    assert.notDeepEqual(first_frame, without_progress, 'the solved picture does not show in the menu');
+    const after_play_again = await game.canvas();
+    await game.reload();
+    assert_same_frame(await game.canvas(), after_play_again, 'a fresh visit after Play again');
     assert.deepEqual(game.errors, []);
     await game.close();
   });

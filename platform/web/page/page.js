@@ -449,11 +449,25 @@
   // ---- The page's own buttons ----
   playAgainButton.addEventListener('click', () => {
     playAgainButton.hidden = true;
-    page.status = null;
-    page.note('');
+    startAfresh();
     view.focus?.();
     Module._tesseravoltix_play_again(page.storage === 'browser' ? 1 : 0);
   });
+
+  // Play again starts as a fresh visit does: no input of the last game waiting, nothing held, no
+  // question or notice showing, no end to report (the program sets the game's variables back).
+  function startAfresh() {
+    page.events.length = 0;
+    stylusPointer = null;
+    releaseFingers();
+    closeQuitQuestion();
+    clearTimeout(noticeTimer);
+    noticeLine.hidden = true;
+    page.persistFailed = false;
+    page.endAfterPersist = null;
+    page.status = null;
+    page.note('');
+  }
 
   // Fullscreen shows the whole page (the on-screen buttons too); Escape leaves it, as browsers do.
   fullscreenButton.hidden = !document.fullscreenEnabled;
