@@ -1,19 +1,11 @@
 // What the handheld's start-up code does around the game's main: options, SD folder, clock, host.
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <ostream>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "host/options.hpp"
-#include "host/script_frames.hpp"
-#include "system/host.hpp"
+#include "host/window_kind.hpp"
 
 namespace platform {
 
@@ -22,29 +14,6 @@ using GameMain = int (*)();
 // Exit statuses of the program besides the game's own.
 inline constexpr int exit_failure = 1;
 inline constexpr int exit_usage = 2;
-
-// What start-up hands the window when a run opens one.
-struct WindowRun {
-    const Options& options;
-    std::optional<ScriptFrames> script_frames;    // the input script's, when --input is given
-    std::uint64_t record_seed;                    // the clock's fixed reading, for --record
-    std::ostream& messages;                       // notes for the player
-    std::span<const unsigned char> overlay_font;  // TrueType bytes for its help and PAUSED
-};
-
-// The window as start-up sees it. A build without a window has none, and then only --headless runs.
-struct WindowKind {
-    // Opens the window; throws NoDisplayError without a display, HostError when it cannot draw.
-    std::unique_ptr<Host> (*open)(const WindowRun& run);
-    // The window's keys and screenshot folder, as --help lists them.
-    std::string (*help)();
-    // Makes and removes the temp file a --record file is written through, to find before the
-    // game starts what would lose the recording at its end; throws std::system_error.
-    void (*try_record_file)(const std::filesystem::path& file);
-    // Shows a message that stops the run in a window of its own, for a player who started the
-    // game from a menu and sees no standard error (returns at once without a display).
-    void (*show_message)(std::string_view message, std::span<const unsigned char> font);
-};
 
 // Reads the command line (without the program name), readies the SD folder, the clock and the
 // host, runs `game_main`, and stops the services when it returns. Returns the exit status: the
