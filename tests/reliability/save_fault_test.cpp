@@ -281,8 +281,6 @@ struct SecondSaveFault {
     FileFaults faults;
 };
 
-void PrintTo(const SecondSaveFault& fault, std::ostream* out) { *out << fault.name; }
-
 class AfterTheCardsLastRenameFailed : public ::testing::TestWithParam<SecondSaveFault> {};
 
 TEST_P(AfterTheCardsLastRenameFailed, TheNextSaveNeverDropsTheOnlyCopy)
