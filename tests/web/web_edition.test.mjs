@@ -269,6 +269,126 @@ describe('the web edition', () => {
     await game.close();
   });
 
+  test('the "?" button shows how to play, the game waiting under it; the first visit points at it once', async () => {
+    const [expected] = native([idle(1)]);
+    const game = await GamePage.open(session, { seed });
+    const help = game.page.locator('#help');
+    const beckons = () => help.evaluate(button => button.classList.contains('beckon'));
+    assert.equal(await help.isVisible(), true, 'no help button');
+    assert.equal(await beckons(), true, 'the first visit does not point at the help');
+    await help.click();
+    const help_page = game.page.locator('#help-page');
+    await help_page.waitFor({ state: 'visible' });
+    // The program's text, every topic with its paragraph, in order; then the page's keys.
+    const items = await game.page.evaluate(() => window.tesseravoltixPage.howToPlay);
+    assert.ok(items.length >= 8 && items.every(({ topic, text }) => topic && text.length > 20), 'the program gave no text');
+    const shown = await help_page.evaluate(page => Array.from(page.querySelectorAll('dt'), term => ({
+      topic: term.textContent, text: term.nextElementSibling.textContent })));
+    assert.deepEqual(shown, items);
+    const text = await help_page.innerText();
+    for (const [what, pattern] of [['the goal', /GOAL/], ['the red bar', /red bar/], ['quitting', /SELECT/],
+                                   ['the keys', /Backspace/], ['the stylus', /stylus/]]) {
+      assert.match(text, pattern, `the help says nothing of ${what}`);
+    }
+    // The game waits under it, and gets nothing of the keys pressed meanwhile.
+    const opened_at = (await game.status()).passes;
+    assert.equal(await game.passes_after_frames(10), opened_at, 'passes ran under the help');
+    await game.page.keyboard.press('a');
+    assert.equal(await help_page.isVisible(), true, 'A closed the help');
+    await game.page.keyboard.press('Escape');
+    await help_page.waitFor({ state: 'hidden' });
+    await game.passes(3);
+    assert_same_frame(await game.canvas(), expected, 'the A pressed under the help reached the game');
+    assert.equal(await beckons(), false, 'still pointing at the help once it was read');
+    await game.reload();
+    assert.equal(await beckons(), false, 'the second visit points at the help again');
+    await help.click();
+    await game.page.locator('#help-close').click();
+    await help_page.waitFor({ state: 'hidden' });
+    await game.passes(3);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  // Every control the page shows a finger (on-screen buttons, the D-pad's arms, the page's buttons).
+  async function controls_of(game) {
+    return game.page.evaluate(() => {
+      const shown = element => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
+      const boxes = Array.from(document.querySelectorAll('.controls [data-button], button'), element => {
+        const box = element.getBoundingClientRect();
+        return { what: element.dataset.button ?? element.id ?? element.textContent, x: box.x, y: box.y,
+                 width: box.width, height: box.height, shown: shown(element) };
+      }).filter(box => box.shown);
+      const dpad = document.getElementById('dpad').getBoundingClientRect();
+      boxes.push({ what: 'the D-pad', x: dpad.x, y: dpad.y, width: dpad.width, height: dpad.height, arm: dpad.width / 3 });
+      return boxes;
+    });
+  }
+
+  function overlap(a, b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  }
+
+  test('on phones and tablets the touch screen is as large as the layouts allow, and every control is 44 px and off the screens', async () => {
+    const cases = [
+      { viewport: { width: 844, height: 390 }, layout: 'bottom', at_least: [320, 240] },  // a phone sideways
+      { viewport: { width: 390, height: 844 }, layout: 'bottom', at_least: [380, 285] },  // upright
+      { viewport: { width: 1024, height: 768 }, layout: 'stacked', at_least: [400, 300] },  // a tablet
+      { viewport: { width: 768, height: 1024 }, layout: 'stacked', at_least: [400, 300] },
+    ];
+    for (const { viewport, layout, at_least } of cases) {
+      const what = `${viewport.width} x ${viewport.height}`;
+      const game = await GamePage.open(session, { seed, viewport, has_touch: true });
+      const screens = await game.screens();
+      assert.equal(screens.layout, layout, what);
+      assert.ok(screens.bottom.width >= at_least[0] && screens.bottom.height >= at_least[1],
+                `${what}: the touch screen is ${screens.bottom.width} x ${screens.bottom.height}`);
+      const view = await game.page.locator('#view').boundingBox();
+      const shown = [screens.top, screens.bottom].filter(Boolean).map(rect => ({ ...rect, x: view.x + rect.x, y: view.y + rect.y }));
+      for (const control of await controls_of(game)) {
+        assert.ok(control.width >= 44 && control.height >= 44 && (control.arm ?? 44) >= 44,
+                  `${what}: ${control.what} is ${control.width} x ${control.height}${control.arm ? `, its arms ${control.arm}` : ''}`);
+        assert.ok(control.x >= 0 && control.y >= 0 && control.x + control.width <= viewport.width &&
+                  control.y + control.height <= viewport.height, `${what}: ${control.what} is off the page`);
+        for (const screen of shown) assert.ok(!overlap(control, screen), `${what}: ${control.what} covers a screen`);
+      }
+      const styles = await game.page.evaluate(() => ({
+        touch: getComputedStyle(document.querySelector('main')).touchAction,
+        overscroll: [document.documentElement, document.body].map(element => getComputedStyle(element).overscrollBehaviorY),
+      }));
+      assert.deepEqual(styles, { touch: 'none', overscroll: ['none', 'none'] }, what);
+      await game.close();
+    }
+  });
+
+  test('the Layout button turns the three layouts, taps land on the touch screen in each, and the page keeps the choice', async () => {
+    const expected = native([idle(1), tap(acorn.x, acorn.y), tap(third_row.x, third_row.y), tap(acorn.x, acorn.y)]);
+    const game = await GamePage.open(session, { seed, viewport: { width: 844, height: 390 }, has_touch: true });
+    const button = game.page.locator('#layout');
+    const turn = async () => {
+      await button.tap();
+      return (await game.screens()).layout;
+    };
+    assert.equal((await game.screens()).layout, 'bottom');
+    assert.match(await button.textContent(), /touch screen \(auto\)/);
+    await game.touch_tap(acorn.x, acorn.y);
+    assert_same_frame(await game.canvas(), expected[1], 'a tap on the touch screen alone');
+    assert.equal(await turn(), 'stacked');
+    await game.touch_tap(third_row.x, third_row.y);
+    assert_same_frame(await game.canvas(), expected[2], 'a tap on the stacked screens');
+    assert.equal(await turn(), 'side');
+    assert.match(await button.textContent(), /side by side$/);
+    await game.touch_tap(acorn.x, acorn.y);
+    assert_same_frame(await game.canvas(), expected[3], 'a tap on the screens side by side');
+    const view = await game.page.locator('#view').boundingBox();
+    assert.ok(Math.abs(view.width / view.height - 3) < 0.02, `side by side: the view is ${view.width} x ${view.height}`);
+    await game.reload();
+    assert.equal((await game.screens()).layout, 'side', 'the choice is forgotten after a reload');
+    assert.equal(await turn(), 'bottom', 'back to the automatic choice');
+    assert.match(await button.textContent(), /\(auto\)/);
+    await game.close();
+  });
+
   test('the fullscreen button puts the page in fullscreen and takes it out', async () => {
     const game = await GamePage.open(session, { seed });
     const button = game.page.locator('#fullscreen');
@@ -640,7 +760,14 @@ describe('the web edition', () => {
   async function view_of(game) {
     return game.page.evaluate(() => {
       const view = document.getElementById('view');
-      const frames = document.getElementById('screens');
+      // The frame as the layout shows it at 1 x: the parts of the 400 x 480 frame in their places.
+      const { parts, layout } = window.tesseravoltixPage.screens;
+      const frames = document.createElement('canvas');
+      frames.width = Math.max(...parts.map(([, , width, , x]) => x + width));
+      frames.height = Math.max(...parts.map(([, , , height, , y]) => y + height));
+      for (const [x, y, width, height, to_x, to_y] of parts) {
+        frames.getContext('2d').drawImage(document.getElementById('screens'), x, y, width, height, to_x, to_y, width, height);
+      }
       const frame = frames.getContext('2d').getImageData(0, 0, frames.width, frames.height).data;
       const share_of_nearest = shown => {
         let nearest = 0;
@@ -663,6 +790,7 @@ describe('the web edition', () => {
       const box = view.getBoundingClientRect();
       const stage = document.getElementById('stage').getBoundingClientRect();
       return {
+        layout, shape: [frames.width, frames.height],
         css: [box.width, box.height], pixels: [view.width, view.height], room: [stage.width, stage.height],
         centre: [box.x + box.width / 2 - (stage.x + stage.width / 2), box.y + box.height / 2 - (stage.y + stage.height / 2)],
         nearest: share_of_nearest(view.getContext('2d').getImageData(0, 0, view.width, view.height).data),
@@ -673,19 +801,22 @@ describe('the web edition', () => {
   }
 
   test('fills its room at the device\'s pixels: whole steps, then linear down (sharp fill), also on a phone', async () => {
+    // Each in the layout the page chooses by itself: the one showing the touch screen largest.
     const cases = [
-      { viewport: { width: 1920, height: 950 } },
-      { viewport: { width: 1000, height: 1150 } },
-      { viewport: { width: 390, height: 844 }, has_touch: true },
-      { viewport: { width: 844, height: 390 }, has_touch: true },
-      { viewport: { width: 700, height: 900 }, device_scale: 2 },
+      { viewport: { width: 1920, height: 950 }, layout: 'side' },
+      { viewport: { width: 1000, height: 1150 }, layout: 'stacked' },
+      { viewport: { width: 390, height: 844 }, has_touch: true, layout: 'bottom' },
+      { viewport: { width: 844, height: 390 }, has_touch: true, layout: 'bottom' },
+      { viewport: { width: 700, height: 900 }, device_scale: 2, layout: 'stacked' },
     ];
-    for (const { viewport, has_touch = false, device_scale = 1 } of cases) {
+    for (const { viewport, has_touch = false, device_scale = 1, layout } of cases) {
       const what = `in ${viewport.width} x ${viewport.height} at ${device_scale}x${has_touch ? ', touch' : ''}`;
       const game = await GamePage.open(session, { seed, viewport, has_touch, device_scale });
       const view = await view_of(game);
-      const fill = Math.min(view.room[0] / 400, view.room[1] / 480);
-      assert.ok(Math.abs(view.css[0] - 400 * fill) <= 1 && Math.abs(view.css[1] - 480 * fill) <= 1,
+      assert.equal(view.layout, layout, what);
+      const [width, height] = view.shape;
+      const fill = Math.min(view.room[0] / width, view.room[1] / height);
+      assert.ok(Math.abs(view.css[0] - width * fill) <= 1 && Math.abs(view.css[1] - height * fill) <= 1,
                 `${what}: ${view.css} does not fill the room ${view.room}`);
       assert.ok(Math.abs(view.centre[0]) <= 1 && Math.abs(view.centre[1]) <= 1, `${what}: off the room's centre by ${view.centre}`);
       assert.deepEqual(view.pixels, view.css.map(size => Math.round(size * device_scale)), `${what}: not the device's pixels`);
@@ -695,7 +826,9 @@ describe('the web edition', () => {
       const scale = fill * device_scale;
       if (scale >= 1.5) assert.ok(view.nearest > view.linear + 0.03, `${what}: ${view.nearest} is no sharper than ${view.linear}`);
       else assert.ok(view.nearest >= view.linear - 0.01, `${what}: ${view.nearest} is softer than ${view.linear}`);
-      assert.ok(view.nearest > 0.85, `${what}: only ${view.nearest} of the pixels are the frame's`);
+      // (The touch screen alone has no flat title screen: more of its pixels lie on edges.)
+      const most = view.layout === 'bottom' ? 0.8 : 0.85;
+      assert.ok(view.nearest > most, `${what}: only ${view.nearest} of the pixels are the frame's`);
       await game.close();
     }
   });

@@ -97,14 +97,19 @@ export class GamePage {
     return Uint8Array.from(bytes);
   }
 
-  // The page point over bottom-screen pixel (x, y), at its centre whatever the scale.
+  // The page point over bottom-screen pixel (x, y), at its centre whatever the layout and scale
+  // (x and y may lie off the screen: y -120 is on the top screen when the layout stacks them).
   async page_point(x, y) {
     const box = await this.page.locator('#view').boundingBox();
-    const scale = box.width / handheld.width;
-    return {
-      x: box.x + (handheld.bottom_left + x + 0.5) * scale,
-      y: box.y + (handheld.bottom_top + y + 0.5) * scale,
-    };
+    const { bottom } = await this.screens();
+    const scale = bottom.width / 320;
+    return { x: box.x + bottom.x + (x + 0.5) * scale, y: box.y + bottom.y + (y + 0.5) * scale };
+  }
+
+  // The layout shown and where its screens are on the view (CSS px from its corner; top null when
+  // the touch screen is shown alone).
+  screens() {
+    return this.page.evaluate(() => window.tesseravoltixPage.screens);
   }
 
   // The mouse pressed at a page point, moved to another, lifted: each held for a few passes.

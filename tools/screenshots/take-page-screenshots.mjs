@@ -1,7 +1,7 @@
 // node tools/screenshots/take-page-screenshots.mjs BUILD OUT_DIR: the web edition in headless Chromium as
-// a phone held upright and sideways and a desktop browser show it, and a puzzle played by touch alone
-// (page turn, the preview held by one finger while another drags a column, reshuffle, back), each kept
-// as OUT_DIR/page-*.png. Uses the browser tests' tools: `make web`, then `cd tests/web && npm ci`.
+// a phone held upright and sideways and a desktop browser show it, the quit question, a puzzle played
+// by touch alone (page turn, the preview held by one finger while another drags a column, reshuffle,
+// back), the Layout button's next layout and the help, each kept as OUT_DIR/page-*.png. Uses the browser tests' tools: `make web`, then `cd tests/web && npm ci`.
 import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 
@@ -28,6 +28,9 @@ try {
 
   const sideways = await GamePage.open(session, { seed: 7, viewport: { width: 844, height: 390 }, has_touch: true });
   await keep(sideways, 'phone-sideways');
+  await sideways.touch_button('SELECT', { passes: false });
+  await sideways.quit_question().waitFor({ state: 'visible' });
+  await keep(sideways, 'phone-sideways-quit-question');
   await sideways.close();
 
   const phone = await GamePage.open(session, { seed: 7, viewport: { width: 390, height: 844 }, has_touch: true });
@@ -48,6 +51,12 @@ try {
   await keep(phone, 'phone-reshuffled-by-Y');
   await phone.touch_button('B');
   await keep(phone, 'phone-back-to-menu-by-B');
+  await phone.page.locator('#layout').tap();
+  await phone.passes(2);
+  await keep(phone, 'phone-layout-stacked');
+  await phone.page.locator('#help').tap();
+  await phone.page.locator('#help-page').waitFor({ state: 'visible' });
+  await keep(phone, 'phone-help');
   await phone.close();
 } finally {
   await session.close();

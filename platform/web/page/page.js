@@ -1,7 +1,7 @@
 // The page around the game: it scales the frames to the room the page has, turns the page's keys,
 // pointers, on-screen buttons and gamepads into events queued for the web host
 // (platform/web/page_input.hpp reads them), shows the notes, the notices over the view and the
-// page's own buttons (play again, scaling, fullscreen), keeps the page's settings in the browser's
+// page's own buttons (play again, help, scaling, layout, fullscreen) and the quit question, keeps the page's settings in the browser's
 // storage, keeps what the browser tests read (tesseravoltixPage.passes, .saves, .storage, .status,
 // .notices), and starts the game
 // only in one tab at a time.
@@ -44,7 +44,7 @@
     status: null,            // the game's exit status once it has returned, null while it runs
     waiting: false,          // another tab plays the game: this one waits to take over
     notices: [],             // every notice shown over the view, in order
-    holding: null,           // what holds the game (no pass, no input): 'quit' (the question) or null
+    holding: null,           // what holds the game (no pass, no input): 'quit' (the question), 'help' or null
     selectKeySlots: new Set(),  // the key slots that are SELECT
     howToPlay: [],           // [{topic, text}, ...] from the program, for the help
     setKeys(keys, buttons, selectKeys) {
@@ -154,8 +154,60 @@
     if (page.holding === 'quit') {
       if (page.selectKeySlots.has(page.keySlots.get(keyName(event)))) quitGame();
       else playOn();
+    } else if (['Escape', '?', 'Enter'].includes(event.key)) {
+      closeHelp();
     }
   }, true);
+
+  // ---- How to play: the program's text (platform/host/how_to_play.cpp) and the page's keys
+  // behind the "?" button, over the whole page, the game waiting under it. The first visit points
+  // at the button ----
+  const helpButton = document.getElementById('help');
+  const helpPage = document.getElementById('help-page');
+  const helpClose = document.getElementById('help-close');
+
+  function textElement(tag, text) {
+    const element = document.createElement(tag);
+    element.textContent = text;
+    return element;
+  }
+
+  function showHelp() {
+    if (page.holding === 'quit') playOn();
+    document.getElementById('how-to-play').replaceChildren(
+      ...page.howToPlay.flatMap(({ topic, text }) => [textElement('dt', topic), textElement('dd', text)]));
+    document.getElementById('help-keys').replaceChildren(...Array.from(document.getElementById('legend').children, keys => {
+      const line = document.createElement('p');
+      line.append(...keys.cloneNode(true).childNodes);
+      return line;
+    }));
+    helpButton.classList.remove('beckon');
+    page.holding = 'help';
+    helpPage.hidden = false;
+    helpPage.scrollTop = 0;
+    helpClose.focus({ preventScroll: true });  // Enter closes it; the text is read from the top
+  }
+
+  function closeHelp() {
+    page.holding = null;
+    helpPage.hidden = true;
+    helpButton.blur();
+    document.activeElement?.blur();
+  }
+
+  // Once, on the first visit: the button is lit until the help is opened.
+  function beckonToHelp() {
+    if (settings.helpSeen) return;
+    helpButton.classList.add('beckon');
+    settings.helpSeen = true;
+    keepSettings();
+  }
+
+  helpButton.addEventListener('click', showHelp);
+  helpClose.addEventListener('click', closeHelp);
+  helpPage.addEventListener('click', event => {
+    if (event.target === helpPage) closeHelp();  // beside the text
+  });
 
   // ---- Settings, kept in the browser's storage where it has one ----
   const settingsKey = 'tesseravoltix.settings';
@@ -164,12 +216,14 @@
     whole: 'Scaling: whole steps',  // whole steps only, black bars around
     smooth: 'Scaling: smooth',      // linear all the way
   };
-  const settings = { scaling: 'sharp' };
+  const settings = { scaling: 'sharp', layout: 'auto', helpSeen: false };
 
   function readSettings() {
     try {
       const kept = JSON.parse(localStorage.getItem(settingsKey) ?? '{}');
       if (kept && Object.hasOwn(scalingModes, kept.scaling)) settings.scaling = kept.scaling;
+      if (kept && (kept.layout === 'auto' || Object.hasOwn(layouts, kept.layout))) settings.layout = kept.layout;
+      if (kept && kept.helpSeen === true) settings.helpSeen = true;
     } catch (error) {
       console.warn('TESSERAVOLTIX: the page\'s settings cannot be read:', error);
     }
@@ -183,6 +237,55 @@
     }
   }
 
+  // ---- Layouts: the window's three. Each says where the screens sit in it (handheld pixels) and
+  // which parts of the 400 x 480 frame it shows where: [from x, y, width, height, to x, y] ----
+  const layouts = {
+    stacked: { name: 'stacked', label: 'stacked', width: 400, height: 480, top: [0, 0], bottom: [40, 240],
+               parts: [[0, 0, 400, 480, 0, 0]] },
+    side: { name: 'side', label: 'side by side', width: 720, height: 240, top: [0, 0], bottom: [400, 0],
+            parts: [[0, 0, 400, 240, 0, 0], [40, 240, 320, 240, 400, 0]] },
+    bottom: { name: 'bottom', label: 'touch screen', width: 320, height: 240, top: null, bottom: [0, 0],
+              parts: [[40, 240, 320, 240, 0, 0]] },
+  };
+  const fingersNeed = 400;  // CSS px across the touch screen, below which it is shown alone
+  let layout = layouts.stacked;
+
+  // The layout chosen for a room (CSS px) when the player has chosen none: of the two that show
+  // both screens, the one that shows the touch screen larger; on a touch screen, where fingers play
+  // on it, the touch screen alone when both would show it narrower than fingersNeed.
+  function automaticLayout(room) {
+    const scale = shape => Math.min(room.width / shape.width, room.height / shape.height);
+    const both = scale(layouts.side) > scale(layouts.stacked) ? layouts.side : layouts.stacked;
+    if (!document.body.classList.contains('touch') || 320 * scale(both) >= fingersNeed) return both;
+    return layouts.bottom;
+  }
+
+  function stageRoom() {
+    return { width: stage.clientWidth, height: stage.clientHeight };
+  }
+
+  function chooseLayout() {
+    layout = settings.layout === 'auto' ? automaticLayout(stageRoom()) : layouts[settings.layout];
+    const label = 'Layout: ' + layout.label;
+    layoutButton.textContent = settings.layout === 'auto' ? label + ' (auto)' : label;
+  }
+
+  // Where the screens are on the view, in CSS px from its corner (the browser tests read it).
+  function screensShown(scale) {
+    const placed = (at, width) => at && { x: at[0] * scale, y: at[1] * scale, width: width * scale, height: 240 * scale };
+    return { layout: layout.name, parts: layout.parts, top: placed(layout.top, 400), bottom: placed(layout.bottom, 320) };
+  }
+
+  // The Layout button: automatic, then each layout the automatic choice does not show now.
+  const layoutButton = document.getElementById('layout');
+  layoutButton.addEventListener('click', () => {
+    const shownByItself = automaticLayout(stageRoom()).name;
+    const turn = ['auto', ...Object.keys(layouts).filter(name => name !== shownByItself)];
+    settings.layout = turn[(turn.indexOf(settings.layout) + 1) % turn.length];
+    keepSettings();
+    fit();
+  });
+
   // ---- Scaling: the view canvas has the device's pixels of the room it is shown in ----
   const prescaled = document.createElement('canvas');
   const viewContext = view.getContext('2d');
@@ -191,7 +294,7 @@
 
   // How many device pixels each handheld pixel gets, and the whole factor drawn first.
   function scalingFor(room) {
-    const fill = Math.min(room.width / handheldWidth, room.height / handheldHeight);
+    const fill = Math.min(room.width / layout.width, room.height / layout.height);
     if (settings.scaling === 'smooth') return { size: fill, whole: 0 };
     if (settings.scaling === 'whole' && fill >= 1) return { size: Math.floor(fill), whole: Math.floor(fill) };
     // Sharp fill: up by the whole factor just above, then down to the room; below 1x, down only.
@@ -200,10 +303,11 @@
 
   function fit() {
     const ratio = window.devicePixelRatio || 1;
+    chooseLayout();
     const room = { width: stage.clientWidth * ratio, height: stage.clientHeight * ratio };
     const { size, whole } = scalingFor(room);
-    const width = Math.max(1, Math.floor(handheldWidth * size));
-    const height = Math.max(1, Math.floor(handheldHeight * size));
+    const width = Math.max(1, Math.floor(layout.width * size));
+    const height = Math.max(1, Math.floor(layout.height * size));
     if (view.width !== width || view.height !== height) {
       view.width = width;
       view.height = height;
@@ -211,6 +315,7 @@
     view.style.width = width / ratio + 'px';
     view.style.height = height / ratio + 'px';
     placeNotice(width / ratio);
+    page.screens = screensShown(width / ratio / layout.width);
     wholeSteps = whole;
     scalingButton.textContent = scalingModes[settings.scaling];
     drawView();
@@ -221,31 +326,42 @@
     noticeLine.style.left = view.offsetLeft + 'px';
     noticeLine.style.top = view.offsetTop + 'px';
     noticeLine.style.width = viewWidth + 'px';
-    noticeLine.style.fontSize = Math.max(12, viewWidth / handheldWidth * 10) + 'px';
+    noticeLine.style.fontSize = Math.max(12, viewWidth / layout.width * 10) + 'px';
   }
 
   function drawView() {
     drawnPasses = page.passes;
     let source = frames;
-    if (wholeSteps > 0) {
+    let factor = 1;  // the source's pixels per handheld pixel
+    if (wholeSteps > 1 && (layout.width * wholeSteps !== view.width || layout.height * wholeSteps !== view.height)) {
       const width = handheldWidth * wholeSteps;
       const height = handheldHeight * wholeSteps;
-      if (wholeSteps > 1 && (width !== view.width || height !== view.height)) {
-        if (prescaled.width !== width || prescaled.height !== height) {
-          prescaled.width = width;
-          prescaled.height = height;
-        }
-        const context = prescaled.getContext('2d');
-        context.imageSmoothingEnabled = false;
-        context.drawImage(frames, 0, 0, width, height);
-        source = prescaled;
+      if (prescaled.width !== width || prescaled.height !== height) {
+        prescaled.width = width;
+        prescaled.height = height;
       }
+      const context = prescaled.getContext('2d');
+      context.imageSmoothingEnabled = false;
+      context.drawImage(frames, 0, 0, width, height);
+      source = prescaled;
+      factor = wholeSteps;
     }
-    const exact = source.width === view.width && source.height === view.height;
-    const whole = wholeSteps > 0 && view.width % handheldWidth === 0 && view.height % handheldHeight === 0;
+    const exact = layout.width * factor === view.width && layout.height * factor === view.height;
+    const whole = wholeSteps > 0 && view.width % layout.width === 0 && view.height % layout.height === 0;
     viewContext.imageSmoothingEnabled = !(exact || whole);
     viewContext.imageSmoothingQuality = 'low';  // bilinear
-    viewContext.drawImage(source, 0, 0, view.width, view.height);
+    drawLayout(source, factor);
+  }
+
+  // Each part of the frame the layout shows, from `source` (`factor` of its pixels a handheld
+  // pixel) to its place on the view.
+  function drawLayout(source, factor) {
+    const across = view.width / layout.width;
+    const down = view.height / layout.height;
+    for (const [x, y, width, height, toX, toY] of layout.parts) {
+      viewContext.drawImage(source, x * factor, y * factor, width * factor, height * factor,
+                            toX * across, toY * down, width * across, height * down);
+    }
   }
 
   scalingButton.addEventListener('click', () => {
@@ -280,11 +396,14 @@
   // outside the canvas while it is down ----
   let stylusPointer = null;
 
+  // A point on the view as a point of the 400 x 480 frame, measured from the bottom screen (which
+  // every layout shows), so that a stylus dragged off it stays at its nearest edge.
   function canvasPoint(event) {
     const box = view.getBoundingClientRect();
+    const [left, top] = layout.bottom;
     return [
-      Math.floor(((event.clientX - box.left) * handheldWidth) / box.width),
-      Math.floor(((event.clientY - box.top) * handheldHeight) / box.height),
+      Math.floor(((event.clientX - box.left) * layout.width) / box.width) - left + 40,
+      Math.floor(((event.clientY - box.top) * layout.height) / box.height) - top + 240,
     ];
   }
 
@@ -481,8 +600,10 @@
   });
 
   window.addEventListener('resize', fit);
+  new ResizeObserver(fit).observe(stage);  // the room changes with the lines and buttons below too
   readSettings();
   showControls();
+  beckonToHelp();
 
   // ---- The game's module ----
   window.Module = {
