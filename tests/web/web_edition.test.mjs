@@ -331,18 +331,23 @@ describe('the web edition', () => {
 
   test('on phones and tablets the touch screen is as large as the layouts allow, and every control is 44 px and off the screens', async () => {
     const cases = [
-      { viewport: { width: 844, height: 390 }, layout: 'bottom', at_least: [320, 240] },  // a phone sideways
-      { viewport: { width: 390, height: 844 }, layout: 'bottom', at_least: [380, 285] },  // upright
-      { viewport: { width: 1024, height: 768 }, layout: 'stacked', at_least: [400, 300] },  // a tablet
-      { viewport: { width: 768, height: 1024 }, layout: 'stacked', at_least: [400, 300] },
+      // A phone sideways: the touch screen alone; upright: the top screen above it, smaller.
+      { viewport: { width: 844, height: 390 }, layout: 'bottom', at_least: [320, 240], top: [0, 0] },
+      { viewport: { width: 390, height: 844 }, layout: 'bottom', at_least: [380, 285], top: [200, 120] },
+      { viewport: { width: 1024, height: 768 }, layout: 'stacked', at_least: [400, 300], top: [500, 300] },  // a tablet
+      { viewport: { width: 768, height: 1024 }, layout: 'stacked', at_least: [400, 300], top: [500, 300] },
     ];
-    for (const { viewport, layout, at_least } of cases) {
+    for (const { viewport, layout, at_least, top } of cases) {
       const what = `${viewport.width} x ${viewport.height}`;
       const game = await GamePage.open(session, { seed, viewport, has_touch: true });
       const screens = await game.screens();
       assert.equal(screens.layout, layout, what);
       assert.ok(screens.bottom.width >= at_least[0] && screens.bottom.height >= at_least[1],
                 `${what}: the touch screen is ${screens.bottom.width} x ${screens.bottom.height}`);
+      const top_size = screens.top ? [screens.top.width, screens.top.height] : [0, 0];
+      assert.ok(top_size[0] >= top[0] && top_size[1] >= top[1] && (top[0] > 0 || !screens.top),
+                `${what}: the top screen is ${top_size}`);
+      if (screens.top) assert.ok(screens.top.width / screens.top.height > 1.66 && screens.top.width / screens.top.height < 1.67, what);
       const view = await game.page.locator('#view').boundingBox();
       const shown = [screens.top, screens.bottom].filter(Boolean).map(rect => ({ ...rect, x: view.x + rect.x, y: view.y + rect.y }));
       for (const control of await controls_of(game)) {
@@ -763,10 +768,10 @@ describe('the web edition', () => {
       // The frame as the layout shows it at 1 x: the parts of the 400 x 480 frame in their places.
       const { parts, layout } = window.tesseravoltixPage.screens;
       const frames = document.createElement('canvas');
-      frames.width = Math.max(...parts.map(([, , width, , x]) => x + width));
-      frames.height = Math.max(...parts.map(([, , , height, , y]) => y + height));
-      for (const [x, y, width, height, to_x, to_y] of parts) {
-        frames.getContext('2d').drawImage(document.getElementById('screens'), x, y, width, height, to_x, to_y, width, height);
+      frames.width = Math.round(Math.max(...parts.map(([, , , , x, , width]) => x + width)));
+      frames.height = Math.round(Math.max(...parts.map(([, , , , , y, , height]) => y + height)));
+      for (const [x, y, width, height, ...to] of parts) {
+        frames.getContext('2d').drawImage(document.getElementById('screens'), x, y, width, height, ...to);
       }
       const frame = frames.getContext('2d').getImageData(0, 0, frames.width, frames.height).data;
       const share_of_nearest = shown => {

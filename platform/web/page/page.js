@@ -237,27 +237,44 @@
     }
   }
 
-  // ---- Layouts: the window's three. Each says where the screens sit in it (handheld pixels) and
-  // which parts of the 400 x 480 frame it shows where: [from x, y, width, height, to x, y] ----
+  // ---- Layouts: the window's three. Each says, in the touch screen's pixels, where the screens
+  // sit in it (the top screen's rectangle, the touch screen's corner) and which parts of the
+  // 400 x 480 frame it shows where: [from x, y, width, height, to x, y, width, height] ----
   const layouts = {
-    stacked: { name: 'stacked', label: 'stacked', width: 400, height: 480, top: [0, 0], bottom: [40, 240],
-               parts: [[0, 0, 400, 480, 0, 0]] },
-    side: { name: 'side', label: 'side by side', width: 720, height: 240, top: [0, 0], bottom: [400, 0],
-            parts: [[0, 0, 400, 240, 0, 0], [40, 240, 320, 240, 400, 0]] },
+    stacked: { name: 'stacked', label: 'stacked', width: 400, height: 480, top: [0, 0, 400, 240], bottom: [40, 240],
+               parts: [[0, 0, 400, 480, 0, 0, 400, 480]] },
+    side: { name: 'side', label: 'side by side', width: 720, height: 240, top: [0, 0, 400, 240], bottom: [400, 0],
+            parts: [[0, 0, 400, 240, 0, 0, 400, 240], [40, 240, 320, 240, 400, 0, 320, 240]] },
     bottom: { name: 'bottom', label: 'touch screen', width: 320, height: 240, top: null, bottom: [0, 0],
-              parts: [[40, 240, 320, 240, 0, 0]] },
+              parts: [[40, 240, 320, 240, 0, 0, 320, 240]] },
   };
   const fingersNeed = 400;  // CSS px across the touch screen, below which it is shown alone
+  const smallestTop = 0.5;  // the top screen's scale beside the touch screen's, below which it is left out
   let layout = layouts.stacked;
+
+  const scaleIn = (room, shape) => Math.min(room.width / shape.width, room.height / shape.height);
 
   // The layout chosen for a room (CSS px) when the player has chosen none: of the two that show
   // both screens, the one that shows the touch screen larger; on a touch screen, where fingers play
   // on it, the touch screen alone when both would show it narrower than fingersNeed.
   function automaticLayout(room) {
-    const scale = shape => Math.min(room.width / shape.width, room.height / shape.height);
-    const both = scale(layouts.side) > scale(layouts.stacked) ? layouts.side : layouts.stacked;
-    if (!document.body.classList.contains('touch') || 320 * scale(both) >= fingersNeed) return both;
+    const both = scaleIn(room, layouts.side) > scaleIn(room, layouts.stacked) ? layouts.side : layouts.stacked;
+    if (!document.body.classList.contains('touch') || 320 * scaleIn(room, both) >= fingersNeed) return both;
     return layouts.bottom;
+  }
+
+  // The touch screen as large as the room allows and, where that leaves height above it (a phone
+  // held upright), the top screen there as large as it fits, never larger than the touch screen:
+  // the preview and the time bar stay in sight.
+  function touchScreenFirst(room) {
+    const scale = scaleIn(room, layouts.bottom);
+    const top = Math.min(1, (room.height / scale - 240) / 240, room.width / scale / 400);
+    if (top < smallestTop) return layouts.bottom;
+    const width = Math.max(320, 400 * top);
+    const [topX, bottomX] = [(width - 400 * top) / 2, (width - 320) / 2];
+    return { ...layouts.bottom, width, height: 240 * (1 + top), scaled: true,
+             top: [topX, 0, 400 * top, 240 * top], bottom: [bottomX, 240 * top],
+             parts: [[0, 0, 400, 240, topX, 0, 400 * top, 240 * top], [40, 240, 320, 240, bottomX, 240 * top, 320, 240]] };
   }
 
   function stageRoom() {
@@ -265,15 +282,17 @@
   }
 
   function chooseLayout() {
-    layout = settings.layout === 'auto' ? automaticLayout(stageRoom()) : layouts[settings.layout];
+    const room = stageRoom();
+    const chosen = settings.layout === 'auto' ? automaticLayout(room) : layouts[settings.layout];
+    layout = chosen === layouts.bottom ? touchScreenFirst(room) : chosen;
     const label = 'Layout: ' + layout.label;
     layoutButton.textContent = settings.layout === 'auto' ? label + ' (auto)' : label;
   }
 
   // Where the screens are on the view, in CSS px from its corner (the browser tests read it).
   function screensShown(scale) {
-    const placed = (at, width) => at && { x: at[0] * scale, y: at[1] * scale, width: width * scale, height: 240 * scale };
-    return { layout: layout.name, parts: layout.parts, top: placed(layout.top, 400), bottom: placed(layout.bottom, 320) };
+    const placed = ([x, y, width = 320, height = 240]) => ({ x: x * scale, y: y * scale, width: width * scale, height: height * scale });
+    return { layout: layout.name, parts: layout.parts, top: layout.top && placed(layout.top), bottom: placed(layout.bottom) };
   }
 
   // The Layout button: automatic, then each layout the automatic choice does not show now.
@@ -346,21 +365,24 @@
       source = prescaled;
       factor = wholeSteps;
     }
-    const exact = layout.width * factor === view.width && layout.height * factor === view.height;
-    const whole = wholeSteps > 0 && view.width % layout.width === 0 && view.height % layout.height === 0;
+    // (A layout with a screen scaled apart from the other is smoothed all over.)
+    const exact = !layout.scaled && layout.width * factor === view.width && layout.height * factor === view.height;
+    const whole = !layout.scaled && wholeSteps > 0 && view.width % layout.width === 0 && view.height % layout.height === 0;
     viewContext.imageSmoothingEnabled = !(exact || whole);
     viewContext.imageSmoothingQuality = 'low';  // bilinear
     drawLayout(source, factor);
   }
 
   // Each part of the frame the layout shows, from `source` (`factor` of its pixels a handheld
-  // pixel) to its place on the view.
+  // pixel) to its place on the view, on whole device pixels so that no edge is blurred into black.
   function drawLayout(source, factor) {
     const across = view.width / layout.width;
     const down = view.height / layout.height;
-    for (const [x, y, width, height, toX, toY] of layout.parts) {
-      viewContext.drawImage(source, x * factor, y * factor, width * factor, height * factor,
-                            toX * across, toY * down, width * across, height * down);
+    for (const [x, y, width, height, toX, toY, toWidth, toHeight] of layout.parts) {
+      const left = Math.round(toX * across);
+      const top = Math.round(toY * down);
+      viewContext.drawImage(source, x * factor, y * factor, width * factor, height * factor, left, top,
+                            Math.round((toX + toWidth) * across) - left, Math.round((toY + toHeight) * down) - top);
     }
   }
 
