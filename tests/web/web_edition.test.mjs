@@ -495,6 +495,15 @@ describe('the web edition', () => {
     await game.lift();
     assert_same_frame(await game.canvas(), expected[3], 'column 2 dragged off the bottom edge to column 6');
     await game.close();
+    // The same on a phone held upright, where the top screen sits above the touch screen at
+    // another scale: a finger pressed just above the touch screen and slid onto the picture.
+    const phone = await GamePage.open(session, { seed, viewport: { width: 390, height: 844 }, has_touch: true });
+    assert.ok((await phone.screens()).top, 'no top screen on the upright phone');
+    await phone.finger_down(2, await phone.page_point(acorn.x, -2));
+    await phone.finger_to(2, await phone.page_point(acorn.x, acorn.y));
+    await phone.finger_up(2);
+    assert_same_frame(await phone.canvas(), expected[0], 'a finger pressed on the top screen touches nothing');
+    await phone.close();
   });
 
   test('plays a whole puzzle by touch alone on a phone: page turns, preview, reshuffle, back, solved', async () => {

@@ -1,10 +1,10 @@
-// The page around the game: it scales the frames to the room the page has, turns the page's keys,
-// pointers, on-screen buttons and gamepads into events queued for the web host
-// (platform/web/page_input.hpp reads them), shows the notes, the notices over the view and the
-// page's own buttons (play again, help, scaling, layout, fullscreen) and the quit question, keeps the page's settings in the browser's
-// storage, keeps what the browser tests read (tesseravoltixPage.passes, .saves, .storage, .status,
-// .notices), and starts the game
-// only in one tab at a time.
+// The page around the game: it lays out and scales the frames in the room the page has, turns the
+// page's keys, pointers, on-screen buttons and gamepads into events queued for the web host
+// (platform/web/page_input.hpp reads them), asks before SELECT quits, shows the notes, the notices
+// over the view, the help and the page's own buttons (play again, help, scaling, layout,
+// fullscreen), keeps the page's settings in the browser's storage, keeps what the browser tests
+// read (tesseravoltixPage.passes, .saves, .storage, .status, .notices, .screens), and starts the
+// game only in one tab at a time.
 'use strict';
 
 (function () {
@@ -424,8 +424,8 @@
     const box = view.getBoundingClientRect();
     const [left, top] = layout.bottom;
     return [
-      Math.floor(((event.clientX - box.left) * layout.width) / box.width) - left + 40,
-      Math.floor(((event.clientY - box.top) * layout.height) / box.height) - top + 240,
+      Math.floor(((event.clientX - box.left) * layout.width) / box.width - left) + 40,
+      Math.floor(((event.clientY - box.top) * layout.height) / box.height - top) + 240,
     ];
   }
 
