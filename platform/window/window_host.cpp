@@ -7,8 +7,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "window/screenshot.hpp"
-#include "window/settings_merge.hpp"
+#include "window/core/screenshot.hpp"
+#include "window/core/settings_merge.hpp"
 #include "window/window_manager.hpp"
 
 namespace platform {
