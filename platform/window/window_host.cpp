@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "3ds.h"
+#include "window/core/screenshot.hpp"
+#include "window/core/settings_merge.hpp"
 #include "window/quit_question.hpp"
-#include "window/screenshot.hpp"
-#include "window/settings_merge.hpp"
 #include "window/window_manager.hpp"
 
 namespace platform {

@@ -2,10 +2,10 @@
 #include "window/window_kind.hpp"
 
 #include "system/new_file.hpp"
+#include "window/core/session_recorder.hpp"
+#include "window/core/user_folders.hpp"
 #include "window/key_guide.hpp"
 #include "window/message_window.hpp"
-#include "window/session_recorder.hpp"
-#include "window/user_folders.hpp"
 #include "window/window_host.hpp"
 
 namespace platform {
