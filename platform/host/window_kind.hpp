@@ -24,6 +24,7 @@ struct WindowRun {
     std::uint64_t record_seed;                    // the clock's fixed reading, for --record
     std::ostream& messages;                       // notes for the player
     std::span<const unsigned char> overlay_font;  // TrueType bytes for its help and PAUSED
+    std::optional<std::string> notice{};          // shown as the window opens: why there is no SD folder
 };
 
 // The window as start-up sees it. A build without a window has none, and then only --headless runs.

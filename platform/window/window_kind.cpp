@@ -28,6 +28,7 @@ WindowSettings window_settings(const WindowRun& run)
     settings.dump_folder = options.window_dump;
     settings.overlay_font = run.overlay_font;
     settings.messages = &run.messages;
+    settings.start_notice = run.notice;
     return settings;
 }
 
