@@ -94,6 +94,7 @@
   // nothing of that input ----
   const quitQuestion = document.getElementById('quit-question');
   const quitButton = document.getElementById('quit-confirm');
+  document.fonts?.load('16px "MiniSet2"').catch(() => {});  // the game's font, ready before the question shows
 
   function isSelectPress(kind, first) {
     if (kind === KEY_DOWN) return page.selectKeySlots.has(first);
