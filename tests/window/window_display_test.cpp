@@ -237,7 +237,9 @@ TEST_P(LaptopDisplayTest, TheFirstWindowAndEachLayoutFillTheDisplayAroundTheSame
 {
     WindowHost host({.fps = 0});
     ASSERT_TRUE(passes_until(host, [&] { return fills_the_display(host); })) << text_of(frame_of(host));
-    if (GetParam() == Manager::openbox) EXPECT_GT(platform::borders_of(host.sdl_window()).top, 0) << "a title bar";
+    if (GetParam() == Manager::openbox) {
+        EXPECT_GT(platform::borders_of(host.sdl_window()).top, 0) << "a title bar";
+    }
     const PixelRect first = platform::window_rect(host.sdl_window());
     EXPECT_GE(first.width, 600) << "stacked at about 1.5x";
     EXPECT_GE(first.height, 720) << "stacked at about 1.5x";
