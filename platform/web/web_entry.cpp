@@ -41,10 +41,6 @@ class PageRun {
 public:
     PageRun(std::optional<std::uint64_t> seed, bool storage_kept) : host_({sd_folder, storage_kept})
     {
-        if (!storage_kept) {
-            platform::page::show_note(
-                "This browser keeps no storage for the page: progress lasts until the page is closed.");
-        }
         services_.emplace(sd_folder, platform::RenameRule::replace, seed, host_);
         platform::reset_game_globals();
         StartGame();
@@ -87,7 +83,8 @@ void start_run(bool storage_kept)
 
 }  // namespace
 
-// The storage is mounted (or the browser has none for the page): the game starts.
+// The storage is mounted (or the browser has none for the page, or it did not answer; the page
+// said so): the game starts.
 extern "C" EMSCRIPTEN_KEEPALIVE void tesseravoltix_storage_mounted(void*, int kept) { start_run(kept != 0); }
 
 // The page's "Play again", after SELECT ended the game (the page has set its own state back): the
