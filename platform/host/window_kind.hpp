@@ -24,6 +24,7 @@ struct WindowRun {
     std::uint64_t record_seed;                    // the clock's fixed reading, for --record
     std::ostream& messages;                       // notes for the player
     std::span<const unsigned char> overlay_font;  // TrueType bytes for its help and PAUSED
+    std::optional<std::string> notice{};          // shown as the window opens: why there is no SD folder
 };
 
 // The window as start-up sees it. A build without a window has none, and then only --headless runs.
@@ -35,8 +36,9 @@ struct WindowKind {
     // The window's keys and screenshot folder, as --help lists them.
     std::string (*help)();
     // What would fail only when the run ends is found before the game starts: a --record file
-    // that cannot be written there, or that is in the SD folder. Throws UsageError.
-    void (*check_before_start)(const Options& options, const std::filesystem::path& sdmc_folder);
+    // that cannot be written there, or that is in the SD folder (none: progress kept in memory).
+    // Throws UsageError.
+    void (*check_before_start)(const Options& options, const std::optional<std::filesystem::path>& sdmc_folder);
     // Whether the run needs the clock fixed (a recording replays alike only with its seed).
     bool (*fixes_clock)(const Options& options);
     // Shows a message that stops the run in a window of its own, for a player who started the

@@ -1,4 +1,5 @@
 // The program's main.
+#include <csignal>
 #include <iostream>
 #include <span>
 
@@ -32,6 +33,9 @@ const platform::WindowKind* window()
 // and the host (window or headless), calls the game's main, and stops the services after it returns.
 int main(int argc, char** argv)
 {
+    // Standard error may be a pipe whose reader has gone (`... 2>&1 | head -c1`): a message that
+    // cannot be written is lost, and the run plays on to its end, its recording written.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
     const std::span<const unsigned char> font(MiniSet2_ttf, MiniSet2_ttf_size);
     return platform::start_handheld(arguments, tesseravoltix_game_main, TESSERAVOLTIX_VERSION, std::cout, std::cerr,

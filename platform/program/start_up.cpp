@@ -36,7 +36,8 @@ std::optional<InputScript> read_script(const Options& options)
     }
 }
 
-void check_window(const Options& options, const std::filesystem::path& sdmc_folder, const WindowKind* window)
+void check_window(const Options& options, const std::optional<std::filesystem::path>& sdmc_folder,
+                  const WindowKind* window)
 {
     if (options.headless || window == nullptr) return;  // without a window, the run stops at opening it
     try {
@@ -46,24 +47,37 @@ void check_window(const Options& options, const std::filesystem::path& sdmc_fold
     }
 }
 
-std::filesystem::path ready_sdmc_folder(const Options& options)
+// The SD folder a run plays on, or none: then the game plays without a card, its progress kept
+// in memory, and `without_card` says why, for the player.
+struct SdFolder {
+    std::optional<std::filesystem::path> folder;
+    std::optional<std::string> without_card;
+};
+
+// A folder given by --sdmc that cannot be used stops the run: the player named it. Where the
+// default place cannot be used (no home, a home that is missing or cannot be written), the game
+// is still played, without a card.
+SdFolder ready_sdmc_folder(const Options& options, std::ostream& err)
 {
     try {
         const auto folder = options.sdmc ? *options.sdmc : default_sdmc_folder();
         prepare_sdmc_folder(folder);
-        return folder;
+        return {folder, std::nullopt};
     } catch (const SdmcFolderError& error) {
-        throw StartError{error.what(), options.sdmc ? exit_usage : exit_failure};
+        if (options.sdmc) throw StartError{error.what(), exit_usage};
+        err << program_name << ": " << error.what()
+            << "; progress is kept in memory until the game ends (--sdmc DIR keeps it in a folder of your choice)\n";
+        return {std::nullopt, "no SD folder: progress lasts until you quit"};
     }
 }
 
 // One game per SD folder. A window player may have started the game from a menu, so the message
 // is also shown in a window; a run with a script or a frame limit is a program's, which reads
 // standard error and must not wait for a key.
-SdmcLock lock_sdmc_folder(const std::filesystem::path& folder, const Options& options)
+void lock_sdmc_folder(std::optional<SdmcLock>& lock, const std::filesystem::path& folder, const Options& options)
 {
     try {
-        return SdmcLock(folder);
+        lock.emplace(folder);
     } catch (const SdmcLockError& error) {
         const bool played_by_hand = !options.headless && !options.input && !options.frames;
         throw StartError{error.what(), exit_usage, played_by_hand};
@@ -89,7 +103,7 @@ std::optional<std::uint64_t> clock_seed(const Options& options, const std::optio
 
 std::unique_ptr<Host> make_host(const Options& options, const std::optional<InputScript>& script,
                                 std::optional<std::uint64_t> seed, std::ostream& err, const WindowKind* window,
-                                std::span<const unsigned char> overlay_font)
+                                std::span<const unsigned char> overlay_font, const std::optional<std::string>& notice)
 {
     if (options.headless) {
         return std::make_unique<HeadlessHost>(HeadlessSettings{options.frames, script_frames(script), options.dump,
@@ -101,7 +115,7 @@ std::unique_ptr<Host> make_host(const Options& options, const std::optional<Inpu
                          exit_usage};
     }
     try {
-        return window->open(WindowRun{options, script_frames(script), seed.value_or(0), err, overlay_font});
+        return window->open(WindowRun{options, script_frames(script), seed.value_or(0), err, overlay_font, notice});
     } catch (const NoDisplayError& error) {
         throw StartError{std::string("no display to open a window on (") + error.what() +
                              ").\nTo play without a window: " + program_name +
@@ -123,15 +137,17 @@ int run_game(const Options& options, GameMain game_main, std::ostream& err, cons
              std::span<const unsigned char> overlay_font)
 {
     const auto script = read_script(options);
-    const auto sdmc_folder = ready_sdmc_folder(options);
-    const SdmcLock lock = lock_sdmc_folder(sdmc_folder, options);
-    check_window(options, sdmc_folder, window);
+    const SdFolder sd = ready_sdmc_folder(options, err);
+    std::optional<SdmcLock> lock;
+    if (sd.folder) lock_sdmc_folder(lock, *sd.folder, options);
+    check_window(options, sd.folder, window);
     const auto seed = clock_seed(options, script, window);
-    const auto host = make_host(options, script, seed, err, window, overlay_font);
+    const auto host = make_host(options, script, seed, err, window, overlay_font, sd.without_card);
     int status = 0;
     {
         DrawingSetting drawing(!options.no_draw);
-        RunningServices services(sdmc_folder, options.sdmc_card ? RenameRule::card : RenameRule::replace, seed, *host);
+        RunningServices services(sd.folder.value_or(std::filesystem::path()),
+                                 options.sdmc_card ? RenameRule::card : RenameRule::replace, seed, *host);
         status = game_main();
     }
     host->finish();

@@ -56,6 +56,7 @@ struct WindowSettings {
     std::optional<std::filesystem::path> dump_folder{};        // every frame as frame-NNNNNN.png (for tests)
     std::span<const unsigned char> overlay_font{};             // TrueType bytes for the help and PAUSED
     std::ostream* messages = nullptr;                          // notes for the player; std::cerr when null
+    std::optional<std::string> start_notice{};                 // shown as the window opens, after the others
 };
 
 class WindowHost final : public Host {

@@ -30,6 +30,7 @@ WindowSettings window_settings(const WindowRun& run)
     settings.dump_folder = options.window_dump;
     settings.overlay_font = run.overlay_font;
     settings.messages = &run.messages;
+    settings.start_notice = run.notice;
     return settings;
 }
 
@@ -60,7 +61,7 @@ bool is_inside(const std::filesystem::path& file, const std::filesystem::path& f
 // The --record file is written when the run ends; what would stop that is found before the game
 // starts: a place that cannot be written (tried with the temp file the recording goes through), a
 // folder, or a file in the SD folder (the progress file, say), which is the game's alone.
-void check_record_file(const Options& options, const std::filesystem::path& sdmc_folder)
+void check_record_file(const Options& options, const std::optional<std::filesystem::path>& sdmc_folder)
 {
     const auto record = read_window_options(options.window).record;
     if (!record) return;
@@ -69,9 +70,11 @@ void check_record_file(const Options& options, const std::filesystem::path& sdmc
         throw UsageError("cannot write the recording " + file.string() + ": " + why);
     };
     std::error_code error;
-    const bool in_sd_folder = is_inside(file, sdmc_folder, error);
-    if (error) refuse(error.message());
-    if (in_sd_folder) refuse("it is in the SD folder " + sdmc_folder.string());
+    if (sdmc_folder) {
+        const bool in_sd_folder = is_inside(file, *sdmc_folder, error);
+        if (error) refuse(error.message());
+        if (in_sd_folder) refuse("it is in the SD folder " + sdmc_folder->string());
+    }
     if (std::filesystem::is_directory(file, error)) refuse("it is a folder");
     try {
         const NewFile probe(recording_temp_file(file));

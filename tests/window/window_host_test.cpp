@@ -482,4 +482,19 @@ TEST_F(WindowHostTest, AHangUpEndsTheRunAndTheRecordingIsKept)
     }
 }
 
+// Why there is no SD folder is the window's notice as it opens, over a mistake in keys.ini (which
+// standard error has).
+TEST_F(WindowHostTest, TheStartNoticeIsShownAsTheWindowOpens)
+{
+    ScratchFolder scratch;
+    scratch.write("keys.ini", "A = NoSuchKey\n");
+    std::ostringstream messages;
+    WindowHost host({.fps = 0,
+                     .config_folder = scratch.path(),
+                     .messages = &messages,
+                     .start_notice = "no SD folder: progress lasts until you quit"});
+    EXPECT_EQ(host.notice().value_or(""), "no SD folder: progress lasts until you quit");
+    EXPECT_NE(messages.str().find("NoSuchKey"), std::string::npos) << messages.str();
+}
+
 }  // namespace
