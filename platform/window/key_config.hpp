@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "host/button_names.hpp"
-#include "window/core/config_lines.hpp"
+#include "window/core/player_file.hpp"
 
 namespace platform {
 

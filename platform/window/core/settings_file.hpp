@@ -24,7 +24,7 @@
 
 #include "host/layout_choice.hpp"
 #include "host/option_table.hpp"
-#include "window/core/config_lines.hpp"
+#include "window/core/player_file.hpp"
 #include "window/core/screen_layout.hpp"
 #include "window/core/window_place.hpp"
 

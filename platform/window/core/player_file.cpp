@@ -1,5 +1,5 @@
 // Trimming, reporting and reading for the player's config files.
-#include "window/core/config_lines.hpp"
+#include "window/core/player_file.hpp"
 
 #include <cctype>
 #include <system_error>
