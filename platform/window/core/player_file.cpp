@@ -1,9 +1,12 @@
-// Trimming, reporting and reading for the player's config files.
+// Lines, problems, reading and writing for the player's config files.
 #include "window/core/player_file.hpp"
 
 #include <cctype>
+#include <cerrno>
 #include <system_error>
 
+#include "system/folder.hpp"
+#include "system/new_file.hpp"
 #include "system/regular_file.hpp"
 
 namespace platform {
@@ -14,6 +17,31 @@ std::string_view trimmed(std::string_view text)
     while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
     while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
     return text;
+}
+
+void LineReading::add(int line, std::string what, std::size_t most_problems)
+{
+    if (problems.size() < most_problems) {
+        problems.push_back({line, std::move(what)});
+    } else {
+        ++problems_left_out;
+    }
+}
+
+std::optional<std::string> line_problem(std::string_view line, std::string_view line_form,
+                                        std::optional<std::size_t> (*find)(std::string_view),
+                                        std::string (*unknown)(std::string_view), std::size_t& rule,
+                                        std::string_view& value)
+{
+    if (line.find('\0') != std::string_view::npos) return "a NUL character in the line";
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) return "expected " + std::string(line_form);
+    const std::string_view name = trimmed(line.substr(0, equals));
+    const auto found = find(name);
+    if (!found) return unknown(name);
+    rule = *found;
+    value = trimmed(line.substr(equals + 1));
+    return std::nullopt;
 }
 
 void report_problems(const std::filesystem::path& file, const std::vector<ConfigProblem>& problems, int left_out,
@@ -41,6 +69,25 @@ ConfigText read_config_file(const std::filesystem::path& file, std::size_t max_b
     const std::string reason = read.failure == ReadFailure::missing ? "it is a link to nothing" : read.reason;
     messages << "cannot read " << file.string() << ": " << reason << "; playing with " << instead << '\n';
     return {};
+}
+
+std::optional<std::string> write_config_file(const std::filesystem::path& folder, std::string_view name,
+                                             std::string_view text)
+{
+    if (const std::error_code error = make_folder(folder)) {
+        return "cannot make the config folder " + folder.string() + ": " + error.message();
+    }
+    const auto file = folder / name;
+    try {
+        const auto target = final_target(file);
+        if (!target) throw std::system_error(ELOOP, std::generic_category());
+        NewFile written(part_file_beside(*target));
+        written.write(text);
+        written.keep_as(*target);
+        return std::nullopt;
+    } catch (const std::system_error& error) {
+        return "cannot write " + file.string() + ": " + error.code().message();
+    }
 }
 
 }  // namespace platform

@@ -6,8 +6,6 @@
 #include <system_error>
 
 #include "host/button_names.hpp"
-#include "system/folder.hpp"
-#include "system/new_file.hpp"
 #include "system/quoted_text.hpp"
 
 namespace platform {
@@ -172,20 +170,38 @@ std::string all_setting_names()
     return names;
 }
 
-std::optional<std::string> line_problem(std::string_view line, KeptSettings& settings,
-                                        std::array<int, rows.size()>& set_on_line, int number)
+// settings.ini's rules: one per row.
+std::optional<std::size_t> find_row(std::string_view name)
 {
-    const auto equals = line.find('=');
-    if (equals == std::string_view::npos) return "expected NAME = VALUE";
-    const std::string_view name = trimmed(line.substr(0, equals));
     const SettingRow* setting = row_named(name);
-    if (!setting) return "unknown setting '" + quoted_text(name) + "' (the settings: " + all_setting_names() + ")";
-    int& set_on = set_on_line[setting - rows.data()];
-    if (set_on != 0) return std::string(setting->name) + " is already set on line " + std::to_string(set_on);
-    const std::string_view value = trimmed(line.substr(equals + 1));
-    if (auto what = setting->read(value, settings)) return wants(setting->name, *what, value);
-    set_on = number;
+    if (!setting) return std::nullopt;
+    return static_cast<std::size_t>(setting - rows.data());
+}
+
+std::string unknown_setting(std::string_view name)
+{
+    return "unknown setting '" + quoted_text(name) + "' (the settings: " + all_setting_names() + ")";
+}
+
+std::string_view row_name(std::size_t row) { return rows[row].name; }
+
+std::optional<std::string> read_row(std::size_t row, std::string_view value, KeptSettings& settings)
+{
+    if (auto what = rows[row].read(value, settings)) return wants(rows[row].name, *what, value);
     return std::nullopt;
+}
+
+constexpr LineRules<KeptSettings> setting_rules{rows.size(),     "NAME = VALUE", find_row,
+                                                unknown_setting, row_name,       read_row};
+
+// A window smaller than its layout at 1x shows nothing whole: such a size is refused.
+std::optional<std::string> size_below_one_x(const KeptSettings& settings)
+{
+    const auto& size = settings.size;
+    const PixelSize one_x = layout_size(settings.layout);
+    if (!size || (size->width >= one_x.width && size->height >= one_x.height)) return std::nullopt;
+    return "size wants at least " + Size::write(one_x) + " (the " + std::string(layout_name(settings.layout.kind)) +
+           " layout at 1x), not '" + Size::write(*size) + "'";
 }
 
 constexpr const char* file_heading =
@@ -209,16 +225,13 @@ std::optional<std::string> apply_setting(std::string_view name, std::string_view
 SettingsReading parse_settings(std::string_view text, std::size_t most_problems)
 {
     SettingsReading reading;
-    std::array<int, rows.size()> set_on_line{};
-    for_each_config_line(text, [&](int number, std::string_view line) {
-        auto problem = line_problem(line, reading.settings, set_on_line, number);
-        if (!problem) return;
-        if (reading.problems.size() < most_problems) {
-            reading.problems.push_back({number, std::move(*problem)});
-        } else {
-            ++reading.problems_left_out;
-        }
-    });
+    LineReading lines = read_lines(text, setting_rules, reading.settings, most_problems);
+    if (auto problem = size_below_one_x(reading.settings)) {
+        lines.add(lines.set_on_line[*find_row("size")], std::move(*problem), most_problems);
+        reading.settings.size.reset();
+    }
+    reading.problems = std::move(lines.problems);
+    reading.problems_left_out = lines.problems_left_out;
     return reading;
 }
 
@@ -245,18 +258,7 @@ LoadedSettings load_settings(const std::filesystem::path& folder, std::ostream& 
 
 std::optional<std::string> save_settings(const std::filesystem::path& folder, const KeptSettings& settings)
 {
-    if (const std::error_code error = make_folder(folder)) {
-        return "cannot make the config folder " + folder.string() + ": " + error.message();
-    }
-    const auto file = folder / settings_file_name;
-    try {
-        NewFile written(part_file_beside(file));
-        written.write(write_settings(settings));
-        written.keep_as(file);
-        return std::nullopt;
-    } catch (const std::system_error& error) {
-        return "cannot write " + file.string() + ": " + error.code().message();
-    }
+    return write_config_file(folder, settings_file_name, write_settings(settings));
 }
 
 }  // namespace platform
