@@ -89,7 +89,8 @@ GivenOption checked(const OptionRow& row, std::string_view value)
         }
         break;
     case ValueKind::word: {
-        const auto word = std::ranges::find_if(row.words, [&](std::string_view w) { return same_letters(w, value); });
+        const auto word = std::find_if(row.words.begin(), row.words.end(),
+                                       [&](std::string_view w) { return same_letters(w, value); });
         if (word == row.words.end()) refuse(row, word_choices(row.words), value);
         given.value = std::string(*word);
         break;
@@ -181,7 +182,7 @@ std::string options_manual(std::span<const OptionRow> rows)
             text += ".BI " + troff(row.name) + " \" " + std::string(row.value_name) + "\"\n";
         }
         std::string help(row.help);
-        std::ranges::replace(help, '\n', ' ');
+        std::replace(help.begin(), help.end(), '\n', ' ');
         text += troff(help);
         if (!row.default_text.empty()) text += " (default: " + troff(row.default_text) + ")";
         text += "\n";
