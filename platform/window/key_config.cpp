@@ -184,11 +184,11 @@ KeyConfig default_key_config()
 
 KeyConfigReading parse_key_config(std::string_view text, std::size_t most_problems)
 {
-    KeyConfigReading reading{default_key_config(), {}};
+    KeyConfigReading reading;
+    reading.config = default_key_config();
     LineReading lines = read_lines(text, key_rules, reading.config, most_problems);
     drop_pointer_defaults_given_to_buttons(reading.config, lines.set_on_line);
-    reading.problems = std::move(lines.problems);
-    reading.problems_left_out = lines.problems_left_out;
+    static_cast<FileProblems&>(reading) = std::move(lines);
     return reading;
 }
 

@@ -19,7 +19,7 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-void LineReading::add(int line, std::string what, std::size_t most_problems)
+void FileProblems::add(int line, std::string what, std::size_t most_problems)
 {
     if (problems.size() < most_problems) {
         problems.push_back({line, std::move(what)});

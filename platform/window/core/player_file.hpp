@@ -60,12 +60,17 @@ struct LineRules {
     std::optional<std::string> (*read)(std::size_t rule, std::string_view value, Target& target);
 };
 
-struct LineReading {
+// What a file's reading found wrong.
+struct FileProblems {
     std::vector<ConfigProblem> problems;  // the first ones
     int problems_left_out = 0;            // the others
-    std::vector<int> set_on_line;         // by rule: the line that set it, 0 for none
 
+    // Keeps the problem while fewer than `most_problems` are kept, else counts it.
     void add(int line, std::string what, std::size_t most_problems);
+};
+
+struct LineReading : FileProblems {
+    std::vector<int> set_on_line;  // by rule: the line that set it, 0 for none
 };
 
 // Why a line cannot be split into a name and a value, or its rule is not to be used (a NUL in
@@ -79,7 +84,8 @@ std::optional<std::string> line_problem(std::string_view line, std::string_view 
 template <typename Target>
 LineReading read_lines(std::string_view text, const LineRules<Target>& rules, Target& target, std::size_t most_problems)
 {
-    LineReading reading{{}, 0, std::vector<int>(rules.count)};
+    LineReading reading;
+    reading.set_on_line.resize(rules.count);
     for_each_config_line(text, [&](int number, std::string_view line) {
         std::size_t rule = 0;
         std::string_view value;

@@ -230,8 +230,7 @@ SettingsReading parse_settings(std::string_view text, std::size_t most_problems)
         lines.add(lines.set_on_line[*find_row("size")], std::move(*problem), most_problems);
         reading.settings.size.reset();
     }
-    reading.problems = std::move(lines.problems);
-    reading.problems_left_out = lines.problems_left_out;
+    static_cast<FileProblems&>(reading) = std::move(lines);
     return reading;
 }
 

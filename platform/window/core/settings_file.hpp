@@ -69,10 +69,8 @@ struct GivenSetting {
 // name is no setting's).
 std::optional<std::string> apply_setting(std::string_view name, std::string_view value, KeptSettings& settings);
 
-struct SettingsReading {
+struct SettingsReading : FileProblems {
     KeptSettings settings;
-    std::vector<ConfigProblem> problems;  // the first ones
-    int problems_left_out = 0;            // the others
 };
 
 // The defaults with every good line of `text` applied; the first `most_problems` problems kept.
