@@ -143,6 +143,8 @@ const std::array rows{
         "desktop fullscreen, yes or no: F11",
         {.name = "--fullscreen", .help = "start in desktop fullscreen; F11 or Alt+Enter", .default_text = "off",
          .kept_as = "fullscreen", .kept_value = "yes"}),
+    row<YesNo>("maximised", [](auto& s) -> auto& { return s.maximised; },
+        "maximised by the window manager, yes or no (after fullscreen too)"),
     row<Position>("position", [](auto& s) -> auto& { return s.position; },
         "the window frame's top-left corner on the desktop"),
     row<Size>("size", [](auto& s) -> auto& { return s.size; },
@@ -207,8 +209,8 @@ std::optional<std::string> size_below_one_x(const KeptSettings& settings)
 constexpr const char* file_heading =
     "# TESSERAVOLTIX: the window's settings, kept from one run to the next.\n"
     "# The game writes this file when a setting is changed in the window (F8, F9, F10, F11,\n"
-    "# resizing or moving it); --layout, --swap, --smooth-scale, --fullscreen and --scale win\n"
-    "# over it for one run. A line with a mistake is reported when the game starts and ignored.\n"
+    "# resizing, moving or maximising it); --layout, --swap, --smooth-scale, --fullscreen and --scale\n"
+    "# win over it for one run. A line with a mistake is reported when the game starts and ignored.\n"
     "# Delete this file to get the defaults back.\n";
 
 }  // namespace
@@ -249,7 +251,7 @@ LoadedSettings load_settings(const std::filesystem::path& folder, std::ostream& 
 {
     const auto file = folder / settings_file_name;
     const ConfigText text = read_config_file(file, max_settings_bytes, "the default settings", messages);
-    if (!text.text) return {{}, text.missing};
+    if (!text.text) return {{}, text.missing, text.missing};
     LoadedSettings loaded{parse_settings(*text.text), true};
     report_problems(file, loaded.reading.problems, loaded.reading.problems_left_out, messages);
     return loaded;

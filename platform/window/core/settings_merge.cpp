@@ -8,6 +8,7 @@ KeptSettings settings_for_run(const KeptSettings& file, std::span<const GivenSet
     KeptSettings run = file;
     for (const GivenSetting& setting : given) apply_setting(setting.name, setting.value, run);
     if (scale_given || run.layout.kind != file.layout.kind) run.size.reset();
+    if (scale_given) run.maximised = false;  // --scale asks for its size
     return run;
 }
 

@@ -10,7 +10,7 @@ namespace platform {
 
 // The file's settings where the command line gave none. The file's size belongs to its layout:
 // a run in another layout, or sized by --scale (`scale_given`), has none (the window is then
-// fitted anew).
+// fitted anew), and a run sized by --scale is not maximised.
 KeptSettings settings_for_run(const KeptSettings& file, std::span<const GivenSetting> given, bool scale_given);
 
 // What the file should hold after a run that started with `start` and ended with `end`: each
