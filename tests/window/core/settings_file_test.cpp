@@ -220,7 +220,8 @@ TEST(SettingsFile, ReadAsTheTextAnEditorWrites)
         {"SizeAtOneX", "layout = bottom\nsize = 320, 240\n", {},
          [](KeptSettings& s) { s.layout.kind = LayoutKind::bottom_only; s.size = platform::PixelSize{320, 240}; }},
         {"ByteOrderMarkOnlyFirst", "swap = yes\n\xEF\xBB\xBFswap = no\n",
-         {{2, "unknown setting '\\xef\\xbb\\xbfswap' (the settings: layout swap scale fullscreen position size)"}},
+         {{2, "unknown setting '\\xef\\xbb\\xbfswap' (the settings: layout swap scale fullscreen maximised "
+               "position size)"}},
          [](KeptSettings& s) { s.layout.swapped = true; }},
     };
     // clang-format on
