@@ -37,11 +37,11 @@ TEST(WindowOptions, DefaultsLeaveTheKeptSettingsToSettingsIni)
 
 TEST(WindowOptions, EachOptionSetsItsSetting)
 {
-    const WindowOptions options = window({"--layout", "side", "--swap", "--smooth-scale", "--fullscreen",
+    const WindowOptions options = window({"--layout", "side", "--swap", "--smooth-scale", "--fullscreen", "--maximised",
                                           "--pause-on-focus-loss", "--config-dir=/tmp/cfg", "--record", "s.txt",
                                           "--dump-window", "/tmp/frames", "--scale", "1", "--fps", "0"});
     const std::vector<GivenSetting> kept{
-        {"layout", "side"}, {"swap", "yes"}, {"scale", "smooth"}, {"fullscreen", "yes"}};
+        {"layout", "side"}, {"swap", "yes"}, {"scale", "smooth"}, {"fullscreen", "yes"}, {"maximised", "yes"}};
     EXPECT_EQ(options.settings, kept) << "they win over settings.ini";
     EXPECT_TRUE(options.pause_on_focus_loss);
     EXPECT_EQ(options.config_dir, "/tmp/cfg");
@@ -92,10 +92,10 @@ TEST(WindowOptions, UsageErrors)
 TEST(WindowOptions, HelpListsTheWindowsOptionsAndKeys)
 {
     const std::string help = platform::help_text(platform::window_option_rows(), platform::window_kind().help());
-    for (const char* text :
-         {"--layout NAME", "--swap", "--smooth-scale", "--fullscreen", "--pause-on-focus-loss", "--config-dir DIR",
-          "--record FILE", "  --scale N", "  --fps N", "(default: the largest that fits the display)", "(default: 60)",
-          "F11, Alt+Enter", "F12", "Keypad 4 / Keypad 6", "Return, Keypad Enter", "east (A on Nintendo pads)"}) {
+    for (const char* text : {"--layout NAME", "--swap", "--smooth-scale", "--fullscreen", "--maximised",
+                             "--pause-on-focus-loss", "--config-dir DIR", "--record FILE", "  --scale N", "  --fps N",
+                             "(default: the largest that fits the display)", "(default: 60)", "F11, Alt+Enter", "F12",
+                             "Keypad 4 / Keypad 6", "Return, Keypad Enter", "east (A on Nintendo pads)"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
     EXPECT_EQ(help.find("--dump-window"), std::string::npos) << "an option for tests, not in the help";

@@ -182,10 +182,11 @@ TEST(KeptSettings, StartOptionsWinForTheRunAndNeverReachTheFile)
     EXPECT_EQ(platform::settings_for_run(file, {}, false), file);
 
     const std::vector<platform::GivenSetting> all_given{
-        {"layout", "stacked"}, {"swap", "yes"}, {"scale", "smooth"}, {"fullscreen", "yes"}};
+        {"layout", "stacked"}, {"swap", "yes"}, {"scale", "smooth"}, {"fullscreen", "yes"}, {"maximised", "yes"}};
     KeptSettings run = platform::settings_for_run(file, all_given, false);
     EXPECT_EQ(run.layout, (platform::LayoutChoice{LayoutKind::stacked, true, platform::ScaleMode::smooth}));
     EXPECT_TRUE(run.fullscreen);
+    EXPECT_TRUE(run.maximised);
     EXPECT_EQ(run.position, file.position) << "no option places the window";
     EXPECT_EQ(run.size, std::nullopt) << "the kept size is the side-by-side layout's";
 
