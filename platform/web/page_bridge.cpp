@@ -15,9 +15,10 @@
 namespace {
 
 // clang-format off
-EM_JS(void, page_offer_keys, (const char* keys, const char* buttons, const char* select_keys), {
+EM_JS(void, page_offer_keys, (const char* keys, const char* buttons, const char* kinds, const char* sources,
+                             const char* select_keys), {
     const lines = text => UTF8ToString(text).split('\n');
-    tesseravoltixPage.setKeys(lines(keys), lines(buttons), lines(select_keys));
+    tesseravoltixPage.setKeys(lines(keys), lines(buttons), lines(kinds), lines(sources), lines(select_keys));
 });
 
 EM_JS(void, page_offer_how_to_play, (const char* topics, const char* texts), {
@@ -233,14 +234,17 @@ std::string lines_of(const Names& names, auto name_of)
 
 void offer_keys()
 {
-    const auto keys = lines_of(page_key_names, [](std::string_view name) { return name; });
+    const auto keys = lines_of(page_keys, [](const PageKey& key) { return key.name; });
     const auto buttons = lines_of(handheld_buttons(), [](const HandheldButton& button) { return button.name; });
+    const auto name = [](std::string_view text) { return text; };
+    const auto kinds = lines_of(page_event_kind_names, name);
+    const auto sources = lines_of(button_source_names, name);
     std::vector<std::string_view> select_keys;
-    for (int slot = 0; slot < static_cast<int>(page_key_names.size()); ++slot) {
-        if (page_key_button(slot) == KEY_SELECT) select_keys.push_back(page_key_names[slot]);
+    for (const PageKey& key : page_keys) {
+        if (key.button == KEY_SELECT) select_keys.push_back(key.name);
     }
-    const auto select_lines = lines_of(select_keys, [](std::string_view name) { return name; });
-    page_offer_keys(keys.c_str(), buttons.c_str(), select_lines.c_str());
+    const auto select_lines = lines_of(select_keys, name);
+    page_offer_keys(keys.c_str(), buttons.c_str(), kinds.c_str(), sources.c_str(), select_lines.c_str());
 }
 
 void offer_how_to_play()

@@ -48,11 +48,7 @@ TEST(PageInput, KeysStandForTheirButtons)
         EXPECT_EQ(input.sample().keys, button) << name;
         input.handle(key(name, false));
         EXPECT_EQ(input.sample().keys, 0u) << name;
-        // What the page is told of the key (it asks before a SELECT key quits).
-        EXPECT_EQ(platform::page_key_button(*platform::page_key_slot(name)), button) << name;
     }
-    EXPECT_EQ(platform::page_key_button(-1), 0u);
-    EXPECT_EQ(platform::page_key_button(static_cast<int>(platform::page_key_names.size())), 0u);
 }
 
 TEST(PageInput, OtherKeysAreNotTheGames)

@@ -22,10 +22,10 @@
   let noticeTimer = 0;
   const handheldHeight = frames.height;
 
-  // The kinds of platform::PageEvent, in its order, and the sources of its button events.
-  const KEY_DOWN = 0, KEY_UP = 1, POINTER_DOWN = 2, POINTER_MOVE = 3, POINTER_UP = 4, RELEASE_ALL = 5,
-        BUTTON_DOWN = 6, BUTTON_UP = 7;
-  const ON_SCREEN = 0, GAMEPAD = 1;
+  // The numbers of platform::PageEvent's kinds and of its button events' sources, by name, as the
+  // program hands them over (setKeys); no event is queued before.
+  const eventKind = {};
+  const buttonSource = {};
 
   const page = {
     canvas: frames,
@@ -47,9 +47,11 @@
     holding: null,           // what holds the game (no pass, no input): 'quit' (the question), 'help' or null
     selectKeySlots: new Set(),  // the key slots that are SELECT
     howToPlay: [],           // [{topic, text}, ...] from the program, for the help
-    setKeys(keys, buttons, selectKeys) {
+    setKeys(keys, buttons, kinds, sources, selectKeys) {
       this.keySlots = new Map(keys.map((name, slot) => [name, slot]));
       this.buttonSlots = new Map(buttons.map((name, slot) => [name, slot]));
+      kinds.forEach((name, number) => { eventKind[name] = number; });
+      sources.forEach((name, number) => { buttonSource[name] = number; });
       this.selectKeySlots = new Set(selectKeys.map(name => this.keySlots.get(name)));
     },
     // How to play, from the program (platform/host/how_to_play.cpp): [{topic, text}, ...].
@@ -78,14 +80,14 @@
   };
   window.tesseravoltixPage = page;
 
-  function queue(kind, first, second) {
-    if (keptFromTheGame(kind, first)) return;
-    page.events.push(kind, first, second);
+  function queue(what, first, second) {
+    if (what === undefined || keptFromTheGame(what, first)) return;
+    page.events.push(what, first, second);
   }
 
   function queueButton(name, down, source) {
     const slot = page.buttonSlots.get(name);
-    if (slot !== undefined) queue(down ? BUTTON_DOWN : BUTTON_UP, slot, source);
+    if (slot !== undefined) queue(down ? eventKind.BUTTON_DOWN : eventKind.BUTTON_UP, slot, source);
   }
 
   // ---- SELECT asks first: from any source (a key, the on-screen button, a pad) it shows the
@@ -97,18 +99,18 @@
   document.fonts?.load('16px "MiniSet2"').catch(() => {});  // the game's font, ready before the question shows
 
   function isSelectPress(kind, first) {
-    if (kind === KEY_DOWN) return page.selectKeySlots.has(first);
-    return kind === BUTTON_DOWN && first === page.buttonSlots.get('SELECT');
+    if (kind === eventKind.KEY_DOWN) return page.selectKeySlots.has(first);
+    return kind === eventKind.BUTTON_DOWN && first === page.buttonSlots.get('SELECT');
   }
 
   // Whether the page keeps this event from the game, answering it itself.
   function keptFromTheGame(kind, first) {
     if (page.holding === 'quit') {
       if (isSelectPress(kind, first)) quitGame();
-      else if (kind === KEY_DOWN || kind === BUTTON_DOWN || kind === POINTER_DOWN) playOn();
-      return kind !== RELEASE_ALL;
+      else if (kind === eventKind.KEY_DOWN || kind === eventKind.BUTTON_DOWN || kind === eventKind.POINTER_DOWN) playOn();
+      return kind !== eventKind.RELEASE_ALL;
     }
-    if (page.holding) return kind !== RELEASE_ALL;
+    if (page.holding) return kind !== eventKind.RELEASE_ALL;
     if (!isSelectPress(kind, first) || page.status !== null) return false;
     askToQuit();
     return true;
@@ -134,7 +136,7 @@
   function quitGame() {
     closeQuitQuestion();
     const select = page.buttonSlots.get('SELECT');
-    page.events.push(BUTTON_DOWN, select, ON_SCREEN, BUTTON_UP, select, ON_SCREEN);
+    page.events.push(eventKind.BUTTON_DOWN, select, buttonSource.ON_SCREEN, eventKind.BUTTON_UP, select, buttonSource.ON_SCREEN);
   }
 
   quitButton.addEventListener('click', quitGame);
@@ -405,14 +407,14 @@
     const slot = page.keySlots.get(keyName(event));
     if (slot === undefined) return;
     event.preventDefault();
-    if (!event.repeat) queue(KEY_DOWN, slot, 0);
+    if (!event.repeat) queue(eventKind.KEY_DOWN, slot, 0);
   });
 
   window.addEventListener('keyup', event => {
     const slot = page.keySlots.get(keyName(event));
     if (slot === undefined) return;
     event.preventDefault();
-    queue(KEY_UP, slot, 0);
+    queue(eventKind.KEY_UP, slot, 0);
   });
 
   // ---- The stylus: one pointer at a time (any finger, so another may hold a button), followed
@@ -436,18 +438,18 @@
     event.preventDefault();
     stylusPointer = event.pointerId;
     view.setPointerCapture(event.pointerId);
-    queue(POINTER_DOWN, ...canvasPoint(event));
+    queue(eventKind.POINTER_DOWN, ...canvasPoint(event));
   });
 
   view.addEventListener('pointermove', event => {
     if (event.pointerId !== stylusPointer) return;
-    queue(POINTER_MOVE, ...canvasPoint(event));
+    queue(eventKind.POINTER_MOVE, ...canvasPoint(event));
   });
 
   function lift(event) {
     if (event.pointerId !== stylusPointer) return;
     stylusPointer = null;
-    queue(POINTER_UP, 0, 0);
+    queue(eventKind.POINTER_UP, 0, 0);
   }
   for (const name of ['pointerup', 'pointercancel', 'lostpointercapture']) view.addEventListener(name, lift);
   window.addEventListener('pointerup', lift);
@@ -492,7 +494,7 @@
     const after = Math.max(0, before + change);
     buttonHolders.set(name, after);
     if ((before === 0) === (after === 0)) return;
-    queueButton(name, after > 0, ON_SCREEN);
+    queueButton(name, after > 0, buttonSource.ON_SCREEN);
     showHeld(name, after > 0);
   }
 
@@ -563,8 +565,8 @@
 
   function readPads() {
     const held = document.hidden ? new Set() : padsHeld();
-    for (const name of held) if (!padHeld.has(name)) queueButton(name, true, GAMEPAD);
-    for (const name of padHeld) if (!held.has(name)) queueButton(name, false, GAMEPAD);
+    for (const name of held) if (!padHeld.has(name)) queueButton(name, true, buttonSource.GAMEPAD);
+    for (const name of padHeld) if (!held.has(name)) queueButton(name, false, buttonSource.GAMEPAD);
     padHeld = held;
   }
 
@@ -581,7 +583,7 @@
     stylusPointer = null;
     releaseFingers();
     padHeld = new Set();
-    queue(RELEASE_ALL, 0, 0);
+    queue(eventKind.RELEASE_ALL, 0, 0);
   }
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', () => {
