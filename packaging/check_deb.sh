@@ -1,11 +1,16 @@
 #!/bin/sh
-# check_deb.sh REPOSITORY VERSION: builds the Debian package (debian/build-deb.sh) in a scratch
+# check_deb.sh REPOSITORY VERSION [CROSS_PROCESSOR]: builds the Debian package (debian/build-deb.sh) in a scratch
 # folder and checks it: its version is the program's, it holds the program, the menu entry, the
 # icons, the AppStream data and the manual page, and it depends on runtime libraries only.
-# Skipped (77) without dpkg-buildpackage and debhelper: `make deb` installs them.
+# Skipped (77) without dpkg-buildpackage and debhelper: `make deb` installs them; and in a cross
+# build (CROSS_PROCESSOR given), whose suite runs under an emulator: the package is this machine's.
 set -u
 repository="$1"
 version="$2"
+if [ -n "${3:-}" ]; then
+  echo "SKIPPED: the package test builds this machine's package, not one for $3; the native suite (make test) runs it"
+  exit 77
+fi
 if ! command -v dpkg-buildpackage >/dev/null 2>&1 || ! command -v dh >/dev/null 2>&1; then
   echo "SKIPPED: the package test needs dpkg-buildpackage and debhelper (Debian packages dpkg-dev and debhelper); \`make deb\` installs them"
   exit 77
