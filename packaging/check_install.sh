@@ -14,21 +14,11 @@ DESTDIR="$root" "$cmake" --install "$build" --prefix /usr >"$root/install.log" 2
   cat "$root/install.log"; echo "FAIL: cmake --install"; exit 1; }
 share="$root/usr/share"
 
-# An ARM program goes through the emulator that TESSERAVOLTIX_ARM_EMULATOR names, where one is
-# named (as the suite's child processes do): these machines cannot run one by themselves.
-is_arm_elf() { [ "$(od -An -c -j1 -N3 "$1" | tr -d ' ')" = "ELF" ] && [ "$(od -An -tu1 -j18 -N1 "$1" | tr -d ' ')" = 40 ]; }
-run() {
-  if [ -n "${TESSERAVOLTIX_ARM_EMULATOR:-}" ] && is_arm_elf "$1"; then
-    # The emulator's words are split as the variable holds them.
-    $TESSERAVOLTIX_ARM_EMULATOR "$@"
-  else
-    "$@"
-  fi
-}
-
+# An ARM program runs through the emulator TESSERAVOLTIX_ARM_EMULATOR names (tools/arm/run.sh).
+run="$(dirname "$0")/../tools/arm/run.sh"
 program="$root/usr/bin/TESSERAVOLTIX_2DS"
 [ -x "$program" ] || fail "no program in bin"
-run "$program" --version | grep -q '^TESSERAVOLTIX_2DS ' || fail "the installed program does not run"
+"$run" "$program" --version | grep -q '^TESSERAVOLTIX_2DS ' || fail "the installed program does not run"
 
 desktop="$share/applications/$app_id.desktop"
 if [ -f "$desktop" ]; then

@@ -145,6 +145,8 @@ bool read_option(ArgumentReader& reader, Options& options, bool& dump_frames_giv
         options.frames = number_value(name, reader.value_of(option), 1, no_upper_limit);
     } else if (name == "--dump") {
         options.dump = path_value(name, reader.value_of(option));
+    } else if (name == "--digests") {
+        options.digests = path_value(name, reader.value_of(option));
     } else if (name == "--dump-frames") {
         options.dump_frames = frame_list_value(name, reader.value_of(option));
         dump_frames_given = true;
@@ -175,6 +177,10 @@ void check_together(const Options& options, bool dump_frames_given)
     check_window_options(options);
     if (options.no_draw && !options.headless) throw UsageError("--no-draw works only with --headless");
     if (options.no_draw && options.dump) throw UsageError("--no-draw renders no frames, so there are none to --dump");
+    if (options.digests && !options.headless) throw UsageError("--digests works only with --headless");
+    if (options.no_draw && options.digests) {
+        throw UsageError("--no-draw renders no frames, so there are none to write --digests of");
+    }
 }
 
 }  // namespace
@@ -211,6 +217,8 @@ Options (write --opt VALUE or --opt=VALUE):
   --frames N          stop after N frames, in the window too (default: no limit)
   --dump DIR          with --headless, write frames as DIR/frame-NNNNNN.png (default: none)
   --dump-frames LIST  the frames to write, e.g. 1,10,200-240 (default: all)
+  --digests FILE      with --headless, write a line a frame to FILE: its number and the
+                      CRC-32 of each screen, to compare runs frame by frame (default: none)
   --no-draw           with --headless, the game runs as usual but its frames are not
                       rendered, for long runs (not with --dump)
   --sdmc DIR          the folder that stands in for the SD card
