@@ -21,15 +21,15 @@
 #include "image/png_file.hpp"
 #include "system/file_failure.hpp"
 #include "system/host.hpp"
-#include "window/frame_pacer.hpp"
+#include "window/core/frame_pacer.hpp"
+#include "window/core/notices.hpp"
+#include "window/core/screen_layout.hpp"
+#include "window/core/session_recorder.hpp"
+#include "window/core/settings_keeper.hpp"
+#include "window/core/stop_signals.hpp"
 #include "window/gamepads.hpp"
 #include "window/hotkeys.hpp"
 #include "window/key_config.hpp"
-#include "window/notices.hpp"
-#include "window/screen_layout.hpp"
-#include "window/session_recorder.hpp"
-#include "window/settings_keeper.hpp"
-#include "window/stop_signals.hpp"
 #include "window/window_input.hpp"
 #include "window/window_overlay.hpp"
 #include "window/window_view.hpp"
@@ -57,6 +57,7 @@ struct WindowSettings {
     std::optional<std::filesystem::path> dump_folder{};        // every frame as frame-NNNNNN.png (for tests)
     std::span<const unsigned char> overlay_font{};             // TrueType bytes for the help and PAUSED
     std::ostream* messages = nullptr;                          // notes for the player; std::cerr when null
+    std::optional<std::string> start_notice{};                 // shown as the window opens, after the others
 };
 
 class WindowHost final : public Host {
@@ -87,6 +88,8 @@ public:
     std::optional<std::string> failure() const override;
 
     bool paused() const { return paused_by_key_ || paused_by_focus_; }
+    // SELECT from the keyboard or a pad asked "Quit?": the game is paused until an answer.
+    bool quit_asked() const { return quit_asked_; }
     // The F1 help is shown: modal, it takes every key, pad button and the stylus; F1 or Escape closes it.
     bool help_shown() const { return help_shown_; }
     // The notice shown over the game now, if any ("screenshot saved: PATH", "progress cannot be
@@ -116,10 +119,15 @@ private:
     void handle(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
     void handle_pad_plugging(const SDL_Event& event);
+    // A SELECT pressed by a player (not a script) asks first; true when `event` did.
+    bool asks_to_quit(const SDL_Event& event);
+    // While the question shows: true when `event` answered it (and is then no button).
+    bool answers_quit_question(const SDL_Event& event);
     void act(HostAction action);
     void change_layout(const LayoutChoice& layout);
     void take_screenshot();
     void refresh_overlay();
+    OverlayContent overlay_content() const;
     // After the renderer lost its textures: everything shown is uploaded again and drawn.
     void renew_view();
     // Shows `text` over the game for a moment (it goes to the messages too, where the caller says).
@@ -132,7 +140,7 @@ private:
     void keep_settings();
     // A file call of the game failed (inside the game's call: the notice is drawn at the next pass).
     void note_file_failure(const FileFailure& failure);
-    bool stopped() const { return minimised_ || paused(); }
+    bool stopped() const { return minimised_ || paused() || quit_asked_; }
 
     std::ostream& messages_;
     StopSignals stop_signals_;
@@ -163,6 +171,8 @@ private:
     bool paused_by_key_ = false;
     bool paused_by_focus_ = false;
     bool help_shown_ = false;
+    bool quit_asked_ = false;
+    bool quit_confirmed_ = false;  // the next sample holds SELECT, which the game ends on
     bool recording_saved_ = false;
     std::uint64_t last_presented_pass_ = 0;
 };
