@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "headless/frame_digests.hpp"
+#include "host/frame_digests.hpp"
 #include "host/frame_dump.hpp"
 #include "host/frame_list.hpp"
 #include "host/handheld_canvas.hpp"

@@ -177,7 +177,6 @@ void check_together(const Options& options, bool dump_frames_given)
     check_window_options(options);
     if (options.no_draw && !options.headless) throw UsageError("--no-draw works only with --headless");
     if (options.no_draw && options.dump) throw UsageError("--no-draw renders no frames, so there are none to --dump");
-    if (options.digests && !options.headless) throw UsageError("--digests works only with --headless");
     if (options.no_draw && options.digests) {
         throw UsageError("--no-draw renders no frames, so there are none to write --digests of");
     }
@@ -217,8 +216,8 @@ Options (write --opt VALUE or --opt=VALUE):
   --frames N          stop after N frames, in the window too (default: no limit)
   --dump DIR          with --headless, write frames as DIR/frame-NNNNNN.png (default: none)
   --dump-frames LIST  the frames to write, e.g. 1,10,200-240 (default: all)
-  --digests FILE      with --headless, write a line a frame to FILE: its number and the
-                      CRC-32 of each screen, to compare runs frame by frame (default: none)
+  --digests FILE      write a line a frame to FILE: its number and the CRC-32 of each
+                      screen, to compare runs frame by frame (default: none)
   --no-draw           with --headless, the game runs as usual but its frames are not
                       rendered, for long runs (not with --dump)
   --sdmc DIR          the folder that stands in for the SD card

@@ -37,7 +37,7 @@ struct Options {
     std::optional<int> scale;                    // window pixels per handheld pixel; none: fit the display
     int fps = 60;                                // window passes per second, 0 = unpaced
 
-    std::optional<std::filesystem::path> digests;  // headless: each frame's screen digests, a line a frame
+    std::optional<std::filesystem::path> digests;  // each frame's screen digests, a line a frame
     // The window's own settings.
     LayoutChoice layout;                               // --layout, --swap, --smooth-scale
     GivenWindowOptions given;                          // which of them, and --fullscreen, were given

@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
-# check.sh [--renew] NAME PROGRAM: plays tests/corpus/NAME.script with PROGRAM --headless from a
-# first start (an empty SD folder) and compares the digests of every frame's two screens with
+# check.sh [--renew] [--window] NAME PROGRAM: plays tests/corpus/NAME.script with PROGRAM --headless
+# (with --window: in its window on an Xvfb of its own, unpaced) from a first start (an empty SD
+# folder) and compares the digests of every frame's two screens with
 # NAME.digests, and the progress file it leaves with NAME.sav. A difference names the first frame
 # and screen that differ and gives the command that dumps that frame as a PNG. An ARM PROGRAM runs
 # through the emulator TESSERAVOLTIX_ARM_EMULATOR names (tools/arm/run.sh).
 # --renew writes NAME.digests and NAME.sav from this PROGRAM instead: only after an intended
 # change whose frames were looked at (HACKING.md, "The corpus").
-# Exit status 0 when all is equal (or renewed), 1 otherwise, 2 for a bad command line.
+# Exit status 0 when all is equal (or renewed), 1 otherwise, 2 for a bad command line, 77 (skipped,
+# saying why) for --window without xvfb-run.
 set -euo pipefail
 corpus=$(cd "$(dirname "$0")" && pwd)
 run=$corpus/../../tools/arm/run.sh
 
 renew=0
-if [[ ${1:-} == --renew ]]; then
-  renew=1
+window=0
+while [[ ${1:-} == --* ]]; do
+  case $1 in
+    --renew) renew=1 ;;
+    --window) window=1 ;;
+    *) echo "check.sh: unknown option $1" >&2; exit 2 ;;
+  esac
   shift
-fi
+done
 if [[ $# -ne 2 ]]; then
-  echo "usage: check.sh [--renew] NAME PROGRAM" >&2
+  echo "usage: check.sh [--renew] [--window] NAME PROGRAM" >&2
   exit 2
 fi
 name=$1
@@ -28,8 +35,21 @@ script=$corpus/$name.script
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/sdmc"
+host=(--headless)
+launcher=()
+if [[ $window -eq 1 ]]; then
+  if ! command -v xvfb-run >/dev/null || ! command -v Xvfb >/dev/null; then
+    echo "SKIPPED: the window's corpus check needs xvfb-run and Xvfb (Debian packages xvfb and xauth; \`make test\` installs them)"
+    exit 77
+  fi
+  # Its own X server, no kept settings or keys of the player's, no pacing.
+  mkdir "$work/config"
+  export SDL_VIDEODRIVER=x11
+  host=(--fps 0 --scale 1 --config-dir "$work/config")
+  launcher=(xvfb-run -a -s "-screen 0 1024x1024x24")
+fi
 status=0
-"$run" "$program" --headless --input "$script" --sdmc "$work/sdmc" --digests "$work/digests" \
+"${launcher[@]}" "$run" "$program" "${host[@]}" --input "$script" --sdmc "$work/sdmc" --digests "$work/digests" \
   >"$work/out" 2>&1 || status=$?
 if [[ $status -ne 0 ]]; then
   echo "corpus $name: the program ended with status $status:" >&2

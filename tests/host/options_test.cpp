@@ -93,7 +93,6 @@ TEST(Options, UsageErrors)
         {{"--headless"}, "--headless needs --input FILE or --frames N"},
         {{"--headless", "--seed", "4"}, "--headless needs --input FILE or --frames N"},
         {{"--dump", "/tmp/d"}, "--dump works only with --headless"},
-        {{"--digests", "/tmp/d"}, "--digests works only with --headless"},
         {{"--headless", "--frames", "2", "--no-draw", "--digests", "d"}, "--no-draw renders no frames"},
         {{"--headless", "--frames", "2", "--dump-frames", "1"}, "--dump-frames needs --dump DIR"},
         {{"--headless", "--frames", "2", "--dump", "d", "--dump-frames", "4-2"}, "--dump-frames: '4-2' ends before"},

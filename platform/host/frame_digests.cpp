@@ -1,5 +1,5 @@
 // The screens' CRC-32s (zlib's), written a line a frame.
-#include "headless/frame_digests.hpp"
+#include "host/frame_digests.hpp"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
-// --digests FILE: one line a frame, "PASS TOP BOTTOM", the CRC-32 of each screen's pixels, so that
-// two runs of one script (two builds, two processors, two hosts) are compared frame by frame
-// without writing pictures. A screen's digest covers its pixels as bytes R, G, B, row after row:
+// --digests FILE, headless and in the window: one line a frame, "PASS TOP BOTTOM", the CRC-32 of
+// each screen's pixels, so that two runs of one script (two builds, two processors, two hosts)
+// are compared frame by frame without writing pictures. A screen's digest covers its pixels as bytes R, G, B, row after row:
 // the top screen is the handheld canvas's 400 x 240 above, the bottom its 320 x 240 below.
 #pragma once
 
