@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -34,6 +36,20 @@ std::vector<char*> pointers_to(std::vector<std::string>& strings)
     for (auto& text : strings) pointers.push_back(text.data());
     pointers.push_back(nullptr);
     return pointers;
+}
+
+std::string_view name_of(std::string_view variable) { return variable.substr(0, variable.find('=')); }
+
+// `given` and then this process's variables of other names: each name once, for a reader that
+// takes the last of two (qemu's user-mode emulator does) as for one that takes the first.
+std::vector<std::string> with_this_environment(const std::vector<std::string>& given)
+{
+    std::vector<std::string> variables = given;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const auto same_name = [&](const std::string& ours) { return name_of(ours) == name_of(*entry); };
+        if (std::none_of(given.begin(), given.end(), same_name)) variables.emplace_back(*entry);
+    }
+    return variables;
 }
 
 }  // namespace
@@ -71,8 +87,7 @@ std::vector<std::string> command_to_start(const std::vector<std::string>& comman
 ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::vector<std::string>& environment)
 {
     std::vector<std::string> arguments = command_to_start(command);
-    std::vector<std::string> variables = environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) variables.emplace_back(*entry);  // ours come first
+    std::vector<std::string> variables = with_this_environment(environment);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,23 @@ TEST_F(NamedEmulator, LeavesOtherProgramsAndUnsetEmulatorsAlone)
         environment_.set("TESSERAVOLTIX_ARM_EMULATOR", unset);
         EXPECT_EQ(command_to_start(arm_command), arm_command) << (unset ? unset : "unset");
     }
+}
+
+// A variable given for the child replaces this process's own of that name: one entry each, so
+// that an emulator that keeps the last of two (qemu does) sees the same as the C library.
+TEST(ChildProcessEnvironment, AGivenVariableReplacesThisProcesssOwn)
+{
+    EnvironmentChange environment;
+    environment.set("TESSERAVOLTIX_TEST_PLACE", "inherited");
+    environment.set("TESSERAVOLTIX_TEST_KEPT", "kept");
+    const auto end = run_process({"/usr/bin/env"}, {"TESSERAVOLTIX_TEST_PLACE=given", "TESSERAVOLTIX_TEST_EMPTY="});
+    std::vector<std::string> ours;
+    std::istringstream lines(end.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("TESSERAVOLTIX_TEST_")) ours.push_back(line);
+    std::sort(ours.begin(), ours.end());
+    EXPECT_EQ(ours, (std::vector<std::string>{"TESSERAVOLTIX_TEST_EMPTY=", "TESSERAVOLTIX_TEST_KEPT=kept",
+                                              "TESSERAVOLTIX_TEST_PLACE=given"}));
 }
 
 }  // namespace
