@@ -40,14 +40,17 @@ std::vector<char*> pointers_to(std::vector<std::string>& strings)
 
 std::string_view name_of(std::string_view variable) { return variable.substr(0, variable.find('=')); }
 
-// `given` and then this process's variables of other names: each name once, for a reader that
-// takes the last of two (qemu's user-mode emulator does) as for one that takes the first.
+// `given` and then this process's variables, each name once, its first value kept: the same for
+// a reader that takes the first of two (the C library) as for one that takes the last (qemu's
+// user-mode emulator).
 std::vector<std::string> with_this_environment(const std::vector<std::string>& given)
 {
-    std::vector<std::string> variables = given;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const auto same_name = [&](const std::string& ours) { return name_of(ours) == name_of(*entry); };
-        if (std::none_of(given.begin(), given.end(), same_name)) variables.emplace_back(*entry);
+    std::vector<std::string> all = given;
+    for (char** entry = environ; *entry != nullptr; ++entry) all.emplace_back(*entry);
+    std::vector<std::string> variables;
+    for (const auto& variable : all) {
+        const auto same_name = [&](const std::string& kept) { return name_of(kept) == name_of(variable); };
+        if (std::none_of(variables.begin(), variables.end(), same_name)) variables.push_back(variable);
     }
     return variables;
 }

@@ -96,14 +96,17 @@ TEST_F(NamedEmulator, LeavesOtherProgramsAndUnsetEmulatorsAlone)
     }
 }
 
-// A variable given for the child replaces this process's own of that name: one entry each, so
-// that an emulator that keeps the last of two (qemu does) sees the same as the C library.
+// A variable given for the child replaces this process's own of that name, and the first of two
+// given wins: one entry each, so that an emulator that keeps the last of two (qemu does) sees
+// the same as the C library.
 TEST(ChildProcessEnvironment, AGivenVariableReplacesThisProcesssOwn)
 {
     EnvironmentChange environment;
     environment.set("TESSERAVOLTIX_TEST_PLACE", "inherited");
     environment.set("TESSERAVOLTIX_TEST_KEPT", "kept");
-    const auto end = run_process({"/usr/bin/env"}, {"TESSERAVOLTIX_TEST_PLACE=given", "TESSERAVOLTIX_TEST_EMPTY="});
+    const auto end = run_process(
+        {"/usr/bin/env"},
+        {"TESSERAVOLTIX_TEST_PLACE=given", "TESSERAVOLTIX_TEST_EMPTY=", "TESSERAVOLTIX_TEST_PLACE=given later"});
     std::vector<std::string> ours;
     std::istringstream lines(end.out);
     for (std::string line; std::getline(lines, line);)
