@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "host/frame_digests.hpp"
@@ -16,7 +17,6 @@
 #include "host/handheld_canvas.hpp"
 #include "host/host_error.hpp"
 #include "host/no_display_error.hpp"
-#include "host/options.hpp"
 #include "host/run_plan.hpp"
 #include "host/save_notices.hpp"
 #include "image/png_file.hpp"
@@ -38,6 +38,10 @@
 
 namespace platform {
 
+// Shown over the game at a first start (no settings.ini yet), for a few seconds.
+inline constexpr std::string_view first_start_notice = "F1: how to play";
+inline constexpr std::uint64_t first_start_notice_milliseconds = 6000;
+
 struct WindowSettings {
     std::optional<int> scale{};  // window units per layout pixel at the start; none: the largest that fits the display
     int fps = 60;                // passes per second, 0 = unpaced
@@ -48,7 +52,7 @@ struct WindowSettings {
     // Read settings.ini in the config folder, where `given` leaves them to it, and write it when
     // the player changes a setting; without, the layout and fullscreen above as they stand.
     bool keep_settings = false;
-    GivenWindowOptions given{};
+    std::vector<GivenSetting> given{};  // kept settings given for this run (they win over the file)
     bool pause_on_focus_loss = false;
     // keys.ini and gamecontrollerdb.txt live here; none: the default keys, no files.
     std::optional<std::filesystem::path> config_folder{};
@@ -92,8 +96,10 @@ public:
     bool paused() const { return paused_by_key_ || paused_by_focus_; }
     // SELECT from the keyboard or a pad asked "Quit?": the game is paused until an answer.
     bool quit_asked() const { return quit_asked_; }
-    // The F1 help is shown: modal, it takes every key, pad button and the stylus; F1 or Escape closes it.
-    bool help_shown() const { return help_shown_; }
+    // The F1 help is shown: modal, it takes every key, pad button and the stylus; F1 turns its
+    // pages (how to play, then the keys) and closes it after the last, Escape closes it.
+    bool help_shown() const { return help_page_.has_value(); }
+    std::optional<HelpPage> help_page() const { return help_page_; }
     // The notice shown over the game now, if any ("screenshot saved: PATH", "progress cannot be
     // saved: REASON").
     std::optional<std::string_view> notice() const { return notices_.current(SDL_GetTicks64()); }
@@ -129,6 +135,8 @@ private:
     void change_layout(const LayoutChoice& layout);
     void take_screenshot();
     void refresh_overlay();
+    void turn_help_page();
+    void close_help();
     OverlayContent overlay_content() const;
     // After the renderer lost its textures: everything shown is uploaded again and drawn.
     void renew_view();
@@ -173,7 +181,7 @@ private:
     bool minimised_ = false;
     bool paused_by_key_ = false;
     bool paused_by_focus_ = false;
-    bool help_shown_ = false;
+    std::optional<HelpPage> help_page_;
     bool quit_asked_ = false;
     bool quit_confirmed_ = false;  // the next sample holds SELECT, which the game ends on
     bool recording_saved_ = false;

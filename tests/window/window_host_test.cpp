@@ -80,17 +80,22 @@ platform::PixelSize window_size(const WindowHost& host)
     return size;
 }
 
-TEST_F(WindowHostTest, TheFirstWindowIsTheLargestWholeScaleThatFitsTheDisplayAlsoAfterF10)
+TEST_F(WindowHostTest, TheFirstWindowAndEachLayoutAfterF10AreTheLargestThatFitTheDisplay)
 {
-    // The virtual display is 1600 x 1600: stacked fits 3x (1200 x 1440), side by side 2x.
+    // The virtual display is 1600 x 1600, without a window manager: no title bar.
     WindowHost host({.fps = 0});
-    EXPECT_EQ(window_size(host), (platform::PixelSize{1200, 1440}));
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1333, 1600})) << "stacked at 3.33x";
     push_key(host, SDLK_F10);
     ASSERT_TRUE(host.keep_running());
-    EXPECT_EQ(window_size(host), (platform::PixelSize{1440, 480})) << "3x side by side would be 2160 wide";
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1600, 533})) << "side by side at 2.22x";
     push_key(host, SDLK_F10);
     ASSERT_TRUE(host.keep_running());
-    EXPECT_EQ(window_size(host), (platform::PixelSize{640, 480})) << "the scale it showed, though 5x would fit";
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1600, 1200})) << "the touch screen alone at 5x";
+    push_key(host, SDLK_F8);  // smooth, then crisp: the window keeps its size, the picture takes whole steps
+    push_key(host, SDLK_F8);
+    push_key(host, SDLK_F10);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1200, 1440})) << "stacked in crisp scaling: 3x";
 
     WindowHost wanted({.scale = 4, .fps = 0});
     EXPECT_EQ(window_size(wanted), (platform::PixelSize{1600, 1920})) << "--scale wins";
@@ -195,6 +200,8 @@ TEST_F(WindowHostTest, LayoutKeysMoveTheScreensAndTheStylusWithThem)
     ASSERT_TRUE(host.keep_running());
     EXPECT_EQ(host.view().layout().kind, platform::LayoutKind::side_by_side);
     EXPECT_EQ(window_size(host), (platform::PixelSize{1440, 480}));
+    // The real pointer is put where the click is: the window moved under it, and X tells of that.
+    SDL_WarpMouseInWindow(host.sdl_window(), 800 + 2 * 10, 2 * 20);
     push_button(host, SDL_MOUSEBUTTONDOWN, 800 + 2 * 10, 2 * 20);
     ASSERT_TRUE(host.keep_running());
     auto sample = host.sample_input();
@@ -205,6 +212,7 @@ TEST_F(WindowHostTest, LayoutKeysMoveTheScreensAndTheStylusWithThem)
 
     push_key(host, SDLK_F9);  // swapped: the bottom screen on the left
     ASSERT_TRUE(host.keep_running());
+    SDL_WarpMouseInWindow(host.sdl_window(), 2 * 10, 2 * 20);
     push_button(host, SDL_MOUSEBUTTONDOWN, 2 * 10, 2 * 20);
     ASSERT_TRUE(host.keep_running());
     sample = host.sample_input();
@@ -280,7 +288,8 @@ TEST_F(WindowHostTest, HelpAndFullscreenKeysAreTheWindowsNotTheGames)
     EXPECT_TRUE(host.view().fullscreen());
     EXPECT_EQ(host.sample_input().keys, 0u) << "Alt+Enter is no START";
     push_key(host, SDLK_F11);
-    push_key(host, SDLK_F1);
+    push_key(host, SDLK_F1);  // the keys' page
+    push_key(host, SDLK_F1);  // closed
     push_key(host, SDLK_RETURN, KMOD_NONE);
     ASSERT_TRUE(host.keep_running());
     EXPECT_FALSE(host.help_shown());
@@ -310,6 +319,50 @@ TEST_F(WindowHostTest, TheHelpIsModalAndEscapeClosesItWithoutQuitting)
     push_key(host, SDLK_ESCAPE);
     ASSERT_TRUE(host.keep_running());
     EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_SELECT)) << "without the help Escape asks, and confirms";
+}
+
+TEST_F(WindowHostTest, F1OpensOnHowToPlayThenTheKeysAndEscapeClosesEitherPage)
+{
+    using platform::HelpPage;
+    WindowHost host({.fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    const std::vector<std::optional<HelpPage>> pages{HelpPage::how_to_play, HelpPage::keys, std::nullopt};
+    for (const auto& page : pages) {
+        push_key(host, SDLK_F1);
+        ASSERT_TRUE(host.keep_running());
+        EXPECT_EQ(host.help_page(), page);
+    }
+    for (const int turns : {1, 2}) {
+        for (int turn = 0; turn < turns; ++turn) push_key(host, SDLK_F1);
+        push_key(host, SDLK_ESCAPE);
+        ASSERT_TRUE(host.keep_running());
+        EXPECT_FALSE(host.help_shown()) << "from page " << turns;
+        EXPECT_FALSE(host.quit_asked()) << "that Escape only closed the help";
+    }
+}
+
+// A first start (no settings.ini yet) says where the rules are; a later one does not.
+TEST_F(WindowHostTest, AFirstStartSaysF1ShowsHowToPlay)
+{
+    ScratchFolder config;
+    std::ostringstream messages;
+    platform::WindowSettings settings{.fps = 0, .keep_settings = true, .messages = &messages};
+    settings.config_folder = config.path();
+    {
+        WindowHost host(settings);
+        EXPECT_EQ(host.notice().value_or(""), "F1: how to play");
+        push_key(host, SDLK_F9);  // a setting changed: settings.ini is written
+        ASSERT_TRUE(host.keep_running());
+    }
+    ASSERT_TRUE(std::filesystem::exists(config.path() / "settings.ini")) << messages.str();
+    WindowHost again(settings);
+    EXPECT_EQ(again.notice(), std::nullopt);
+
+    settings.keep_settings = false;  // settings neither read nor kept: no first start to tell
+    ScratchFolder other;
+    settings.config_folder = other.path();
+    WindowHost unkept(settings);
+    EXPECT_EQ(unkept.notice(), std::nullopt);
 }
 
 // A SELECT from a key or a pad asks first; the game is paused meanwhile and gets none of the
