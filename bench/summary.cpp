@@ -11,6 +11,7 @@ constexpr double most_menu_over_floor = 1.6;
 constexpr double most_puzzle_over_floor = 3.5;
 constexpr double least_sdl2_over_frame = 10.0;
 constexpr double most_peak_mib = 16.0;
+constexpr double most_dumped_over_undumped = 15.0;
 
 std::string format(const char* pattern, double value)
 {
@@ -121,6 +122,14 @@ void SummaryReporter::print_summary(std::ostream& out) const
     run("the same with --no-draw                         ", "BM_Process_ScriptedPlay/no_draw:1", true);
     run("a 10,000,000-frame script, --no-draw            ", "BM_Process_LongestScript", true);
     if (peak_mib > 0) goal("peak memory  = ", peak_mib, "%5.1f MiB", peak_mib < most_peak_mib, "< 16 MiB");
+    run("3,000 frames of scripted play                   ", "BM_Process_DumpedPlay/dump:0", true);
+    run("the same, every frame dumped (--dump)           ", "BM_Process_DumpedPlay/dump:1", true);
+    const Result* undumped = find("BM_Process_DumpedPlay/dump:0");
+    const Result* dumped = find("BM_Process_DumpedPlay/dump:1");
+    if (undumped && dumped) {
+        const double ratio = dumped->real_seconds / undumped->real_seconds;
+        goal("dumped / undumped = ", ratio, "%5.1f x", ratio <= most_dumped_over_undumped, "<= 15 x");
+    }
 
     out << "Window under Xvfb, as a child process (the X server's time not counted)\n";
     const auto window = [&](const char* what, const std::string& name, const char* counter_name, double most,

@@ -18,7 +18,7 @@
 #include "host/options.hpp"
 #include "host/run_plan.hpp"
 #include "host/save_notices.hpp"
-#include "image/png_file.hpp"
+#include "image/png_encoder.hpp"
 #include "system/file_failure.hpp"
 #include "system/host.hpp"
 #include "window/frame_pacer.hpp"
@@ -152,7 +152,7 @@ private:
     std::optional<SessionRecorder> recorder_;
     std::optional<std::filesystem::path> screenshot_folder_;
     std::optional<FrameDump> dump_;
-    RgbaImage png_scratch_;  // for screenshots
+    PngEncoder png_encoder_;  // for screenshots
     Notices notices_;
     std::optional<std::string> notice_shown_;
     SaveNotices save_notices_;
