@@ -10,6 +10,7 @@
 
 #include "game_harness.hpp"
 #include "headless/headless_host.hpp"
+#include "host/game_globals.hpp"
 #include "host/input_script.hpp"
 #include "host/options.hpp"
 #include "host/start_up.hpp"
@@ -96,7 +97,7 @@ int recording_game()
 
 RunOutcome run_program(std::vector<std::string> arguments, const std::filesystem::path& card)
 {
-    testing_support::reset_game_state();  // as at the start of a process
+    platform::reset_game_globals();  // as at the start of a process
     outcome = {};
     arguments.insert(arguments.end(), {"--sdmc", card.string()});
     std::vector<const char*> argv;

@@ -275,4 +275,50 @@ INSTANTIATE_TEST_SUITE_P(Steps, CardSave,
                                            CardStepFault{"FirstRenameFails", {.fail_rename = true}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The card's rename after the remove fails: the temporary file is then the only copy of the new
+// progress. The next save breaks in its turn, at any step: that copy outlasts it, and the next
+// start-up finds the progress of the first save at least.
+struct SecondSaveFault {
+    const char* name;
+    FileFaults faults;
+};
+
+void PrintTo(const SecondSaveFault& fault, std::ostream* out) { *out << fault.name; }
+
+class AfterTheCardsLastRenameFailed : public ::testing::TestWithParam<SecondSaveFault> {};
+
+TEST_P(AfterTheCardsLastRenameFailed, TheNextSaveNeverDropsTheOnlyCopy)
+{
+    GameHarness game;
+    platform::set_rename_rule(RenameRule::card);
+    testing_support::write_bytes(game.save_file(), earlier_progress());
+    game.start(5);
+    platform::set_file_faults({.renames_before_failing = 1});
+    open_and_solve(game, 0);
+    ASSERT_FALSE(std::filesystem::exists(game.save_file())) << "the old file went, the new one stayed aside";
+    const Bytes first_save = with_solved(earlier_progress(), {picture_0_finished});
+
+    platform::set_file_faults(GetParam().faults);
+    back_to_menu(game);
+    const std::string warning = open_and_solve(game, 1);
+    ASSERT_TRUE(victory);
+    EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
+
+    platform::clear_file_faults();
+    game.restart(5);
+    EXPECT_TRUE(Level[0].finished) << "the first save's progress is on the card";
+    EXPECT_TRUE(Level[9].finished && Level[12].finished);
+    EXPECT_EQ(read_bytes(game.save_file()), first_save);
+    EXPECT_TRUE(no_temp_file(game));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AfterTheCardsLastRenameFailed,
+                         ::testing::Values(SecondSaveFault{"DiskFull", {.fail_write_after = 0}},
+                                           SecondSaveFault{"WriteStopsHalfWay", {.fail_write_after = 81}},
+                                           SecondSaveFault{"CloseFails", {.fail_close = true}},
+                                           SecondSaveFault{"OpenFails", {.fail_open = true}},
+                                           SecondSaveFault{"RenamesFail", {.fail_rename = true}},
+                                           SecondSaveFault{"RemoveFails", {.fail_remove = true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
