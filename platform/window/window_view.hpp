@@ -9,9 +9,9 @@
 
 #include "host/handheld_canvas.hpp"
 #include "render/canvas.hpp"
-#include "window/picture_scaler.hpp"
-#include "window/screen_layout.hpp"
-#include "window/settings_file.hpp"
+#include "window/core/picture_scaler.hpp"
+#include "window/core/screen_layout.hpp"
+#include "window/core/settings_file.hpp"
 #include "window/window_input.hpp"
 
 namespace platform {

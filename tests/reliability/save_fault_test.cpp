@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "3ds.h"
+#include "case_names.hpp"
 #include "game_harness.hpp"
 #include "game_steps.hpp"
 #include "system/sdmc.hpp"
@@ -24,6 +25,7 @@ using platform::FileFaults;
 using platform::RenameRule;
 using testing_support::GameHarness;
 using testing_support::keys;
+using testing_support::PrintTo;
 using testing_support::read_bytes;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -176,8 +178,6 @@ struct FirstRunFault {
     FileFaults faults;
 };
 
-void PrintTo(const FirstRunFault& fault, std::ostream* out) { *out << fault.name; }
-
 class FirstRunSave : public ::testing::TestWithParam<FirstRunFault> {};
 
 // No progress file yet, and the one start-up makes cannot be written: the game starts from the
@@ -242,8 +242,6 @@ struct CardStepFault {
     bool new_progress_kept;  // the progress the failed save was writing is on the card
 };
 
-void PrintTo(const CardStepFault& fault, std::ostream* out) { *out << fault.name; }
-
 class CardSave : public ::testing::TestWithParam<CardStepFault> {};
 
 TEST_P(CardSave, CutBetweenItsStepsKeepsTheOldOrTheNewProgressForTheNextStart)
@@ -282,8 +280,6 @@ struct SecondSaveFault {
     const char* name;
     FileFaults faults;
 };
-
-void PrintTo(const SecondSaveFault& fault, std::ostream* out) { *out << fault.name; }
 
 class AfterTheCardsLastRenameFailed : public ::testing::TestWithParam<SecondSaveFault> {};
 
