@@ -32,26 +32,26 @@ const std::uint32_t* row_of(const Canvas& canvas, int y)
     return canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.width;
 }
 
-// One row of window pixels from one picture row.
+// One row of window pixels from one picture row: runs of window pixels on one picture pixel
+// take its colour once.
 void scale_row(const std::uint32_t* row, const ScaleTap* columns, int count, std::uint32_t* out)
 {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count;) {
         const ScaleTap& tap = columns[i];
         const std::uint32_t first = rgb_of(row[tap.first]);
-        out[i] = tap.weight == 0 ? first : mix(first, rgb_of(row[tap.second]), tap.weight);
+        if (tap.weight != 0) {
+            out[i++] = mix(first, rgb_of(row[tap.second]), tap.weight);
+            continue;
+        }
+        do out[i++] = first;
+        while (i < count && columns[i].weight == 0 && columns[i].first == tap.first);
     }
 }
 
-// One row of window pixels between two picture rows, the second weighing `weight` / 256.
-void scale_between_rows(const std::uint32_t* upper, const std::uint32_t* lower, int weight, const ScaleTap* columns,
-                        int count, std::uint32_t* out)
+// A window row between two rows already scaled across, the lower weighing `weight` / 256.
+void mix_rows(const std::uint32_t* upper, const std::uint32_t* lower, int weight, int count, std::uint32_t* out)
 {
-    for (int i = 0; i < count; ++i) {
-        const ScaleTap& tap = columns[i];
-        const std::uint32_t above = mix(rgb_of(upper[tap.first]), rgb_of(upper[tap.second]), tap.weight);
-        const std::uint32_t below = mix(rgb_of(lower[tap.first]), rgb_of(lower[tap.second]), tap.weight);
-        out[i] = mix(above, below, weight);
-    }
+    for (int i = 0; i < count; ++i) out[i] = mix(upper[i], lower[i], weight);
 }
 
 void fill_row(std::uint32_t* out, int from, int to, std::uint32_t colour)
@@ -129,7 +129,7 @@ void PictureScaler::set_view(const ScreenPlacement& placement, ScaleMode mode)
                            bottom_screen_top + screen_height});
 }
 
-void PictureScaler::scale(const Canvas& handheld, const PixelRect& rect, const WindowPixels& window) const
+void PictureScaler::scale(const Canvas& handheld, const PixelRect& rect, const WindowPixels& window)
 {
     const PixelRect whole{0, 0, window.width, window.height};
     const auto inside = intersection(rect, whole);
@@ -139,9 +139,24 @@ void PictureScaler::scale(const Canvas& handheld, const PixelRect& rect, const W
 }
 
 void PictureScaler::scale_screen(const Canvas& handheld, const ScreenMap& screen, const PixelRect& rect,
-                                 const WindowPixels& window) const
+                                 const WindowPixels& window)
 {
     const ScaleTap* columns = screen.columns.data() + (rect.x - screen.window.x);
+    for (Across& across : across_) {
+        across.row = -1;
+        across.pixels.resize(static_cast<std::size_t>(rect.width));
+    }
+    // Each picture row scaled across once, for every window row that reads it. The two rows a
+    // window row mixes are neighbours, so one slot for even rows and one for odd ones will do.
+    const auto across = [&](int row) {
+        Across& slot = across_[row & 1];
+        if (slot.row != row) {
+            scale_row(row_of(handheld, row), columns, rect.width, slot.pixels.data());
+            slot.row = row;
+        }
+        return slot.pixels.data();
+    };
+    const std::size_t row_bytes = static_cast<std::size_t>(rect.width) * sizeof(std::uint32_t);
     const std::uint32_t* previous_out = nullptr;
     const ScaleTap* previous_tap = nullptr;
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
@@ -149,12 +164,12 @@ void PictureScaler::scale_screen(const Canvas& handheld, const ScreenMap& screen
         std::uint32_t* out = window.at(rect.x, y);
         if (previous_tap && *previous_tap == tap) {
             // A window row from the same picture rows as the one above it is that row again.
-            std::memcpy(out, previous_out, static_cast<std::size_t>(rect.width) * sizeof *out);
+            std::memcpy(out, previous_out, row_bytes);
         } else if (tap.weight == 0) {
-            scale_row(row_of(handheld, tap.first), columns, rect.width, out);
+            std::memcpy(out, across(tap.first), row_bytes);
         } else {
-            scale_between_rows(row_of(handheld, tap.first), row_of(handheld, tap.second), tap.weight, columns,
-                               rect.width, out);
+            const std::uint32_t* upper = across(tap.first);
+            mix_rows(upper, across(tap.second), tap.weight, rect.width, out);
         }
         previous_out = out;
         previous_tap = &tap;

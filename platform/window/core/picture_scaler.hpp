@@ -5,6 +5,7 @@
 // the at most four picture pixels under its two taps); smooth filling filters linearly at once.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -47,7 +48,7 @@ public:
     // The screens' places in the window and the mode they are scaled by.
     void set_view(const ScreenPlacement& placement, ScaleMode mode);
     // Writes the window pixels of `rect` that show a screen, from the 400 x 480 handheld canvas.
-    void scale(const Canvas& handheld, const PixelRect& rect, const WindowPixels& window) const;
+    void scale(const Canvas& handheld, const PixelRect& rect, const WindowPixels& window);
     // Fills everything the screens do not cover with black (the whole window must be at hand).
     void clear_bars(const WindowPixels& window) const;
     // The window rectangles whose pixels depend on the canvas block (one for each screen it
@@ -62,10 +63,17 @@ private:
         std::vector<ScaleTap> rows;
     };
 
+    // A picture row scaled across the columns of the block being scaled.
+    struct Across {
+        int row = -1;
+        std::vector<std::uint32_t> pixels;
+    };
+
     void scale_screen(const Canvas& handheld, const ScreenMap& screen, const PixelRect& rect,
-                      const WindowPixels& window) const;
+                      const WindowPixels& window);
 
     std::vector<ScreenMap> screens_;
+    std::array<Across, 2> across_;
 };
 
 // The part of `a` inside `b`; none when they do not meet.

@@ -58,7 +58,7 @@ struct ChangingCanvas {
 };
 
 // The window as a whole draw leaves it: bars cleared, everything scaled.
-OwnedWindow drawn_whole(const platform::Canvas& canvas, const platform::PictureScaler& scaler, PixelSize size)
+OwnedWindow drawn_whole(const platform::Canvas& canvas, platform::PictureScaler& scaler, PixelSize size)
 {
     OwnedWindow window(size);
     scaler.clear_bars(window.pixels);
