@@ -61,6 +61,14 @@ void BM_Process_HeadlessOneFrame(benchmark::State& state)
 }
 BENCHMARK(BM_Process_HeadlessOneFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 
+// The program's arguments for a headless run of `play`, its script written into `scripts`.
+std::vector<std::string> playing(const ScriptedPlay& play, const ScratchFolder& scripts)
+{
+    const auto script_file = scripts.path() / "play.txt";
+    std::ofstream(script_file) << platform::write_input_script(play.script);
+    return {"--headless", "--input", script_file.string()};
+}
+
 // Plays 10,000 frames of scripted play; argument 1 adds --no-draw.
 void BM_Process_ScriptedPlay(benchmark::State& state)
 {
@@ -69,9 +77,7 @@ void BM_Process_ScriptedPlay(benchmark::State& state)
         ScratchFolder card;
         ScratchFolder scripts;
         const ScriptedPlay play = make_scripted_play(scripted_frames, bench_seed);
-        const auto script_file = scripts.path() / "play.txt";
-        std::ofstream(script_file) << platform::write_input_script(play.script);
-        std::vector<std::string> arguments{"--headless", "--input", script_file.string()};
+        std::vector<std::string> arguments = playing(play, scripts);
         if (no_draw) arguments.push_back("--no-draw");
         run_program(state, arguments, card, static_cast<double>(scripted_frames), &play.progress_file);
         state.counters["pictures_solved"] = play.pictures_solved;
@@ -98,9 +104,7 @@ void BM_Process_DumpedPlay(benchmark::State& state)
         ScratchFolder scripts;
         ScratchFolder dumps;
         const ScriptedPlay play = make_scripted_play(dumped_frames, bench_seed);
-        const auto script_file = scripts.path() / "play.txt";
-        std::ofstream(script_file) << platform::write_input_script(play.script);
-        std::vector<std::string> arguments{"--headless", "--input", script_file.string()};
+        std::vector<std::string> arguments = playing(play, scripts);
         if (dump) arguments.insert(arguments.end(), {"--dump", dumps.path().string()});
         run_program(state, arguments, card, static_cast<double>(dumped_frames), &play.progress_file);
     } catch (const std::exception& error) {

@@ -1,9 +1,9 @@
 // The X server's extensions, asked through the window's own connection.
 #include "window/display_drawing.hpp"
 
-#include <SDL_syswm.h>
-
 #include <array>
+
+#include "window/x11_window.hpp"
 
 #ifdef TESSERAVOLTIX_X11
 #include <X11/Xlib.h>
@@ -14,10 +14,9 @@ namespace platform {
 bool opengl_drawn_by_processor(SDL_Window* window)
 {
 #ifdef TESSERAVOLTIX_X11
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
-    Display* display = info.info.x11.display;
+    const auto info = x11_window_info(window);
+    if (!info) return false;
+    Display* display = info->info.x11.display;
     // Mesa's hardware drivers reach the graphics card through DRI3 or DRI2; NVIDIA's through its own.
     constexpr std::array<const char*, 3> direct_rendering{"DRI3", "DRI2", "NV-GLX"};
     for (const char* extension : direct_rendering) {
