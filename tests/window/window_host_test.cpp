@@ -307,8 +307,85 @@ TEST_F(WindowHostTest, TheHelpIsModalAndEscapeClosesItWithoutQuitting)
     EXPECT_FALSE(host.help_shown());
     EXPECT_EQ(host.sample_input().keys, 0u) << "that Escape is no SELECT";
     push_key(host, SDLK_ESCAPE);
+    push_key(host, SDLK_ESCAPE);
     ASSERT_TRUE(host.keep_running());
-    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_SELECT)) << "without the help Escape is SELECT again";
+    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_SELECT)) << "without the help Escape asks, and confirms";
+}
+
+// A SELECT from a key or a pad asks first; the game is paused meanwhile and gets none of the
+// answer, and only a confirmation gives it its SELECT.
+TEST_F(WindowHostTest, SelectAsksFirstAndOnlyAConfirmationReachesTheGame)
+{
+    struct Case {
+        const char* name;
+        SDL_Keycode asks;
+        std::function<void(const WindowHost&)> answer;
+        bool quits;
+    };
+    const auto key = [](SDL_Keycode pressed, Uint16 modifiers = KMOD_NONE) {
+        return [=](const WindowHost& host) { push_key(host, pressed, modifiers); };
+    };
+    const Case cases[] = {
+        {"EscapeTwice", SDLK_ESCAPE, key(SDLK_ESCAPE), true},
+        {"BackspaceThenEnter", SDLK_BACKSPACE, key(SDLK_RETURN), true},
+        {"EscapeThenKeypadEnter", SDLK_ESCAPE, key(SDLK_KP_ENTER), true},
+        {"EscapeThenA", SDLK_ESCAPE, key(SDLK_a), true},
+        {"EscapeThenBackspace", SDLK_ESCAPE, key(SDLK_BACKSPACE), true},
+        {"EscapeThenB", SDLK_ESCAPE, key(SDLK_b), false},
+        {"EscapeThenAnUnusedKey", SDLK_ESCAPE, key(SDLK_q), false},
+        {"EscapeThenF1", SDLK_ESCAPE, key(SDLK_F1), false},
+        {"EscapeThenAltEnter", SDLK_ESCAPE, key(SDLK_RETURN, KMOD_LALT), false},
+        {"EscapeThenAClickOnTheBottomScreen", SDLK_ESCAPE,
+         [](const WindowHost& host) { push_button(host, SDL_MOUSEBUTTONDOWN, 2 * 200, 2 * 360); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowHost host({.scale = 2, .fps = 0});
+        ASSERT_TRUE(host.keep_running());
+        push_key(host, SDLK_x);  // held from before the question
+        ASSERT_TRUE(host.keep_running());
+        ASSERT_EQ(host.sample_input().keys, static_cast<u32>(KEY_X));
+
+        push_key(host, c.asks);
+        EXPECT_TRUE(waits_for(host, [&] { c.answer(host); })) << "the game ran on under the question";
+        EXPECT_FALSE(host.quit_asked());
+        EXPECT_FALSE(host.help_shown()) << "the answer did nothing else";
+        EXPECT_FALSE(host.view().fullscreen()) << "the answer did nothing else";
+        const auto sample = host.sample_input();
+        EXPECT_EQ(sample.keys, c.quits ? static_cast<u32>(KEY_SELECT) : 0u) << "X came up with the question";
+        ASSERT_TRUE(host.keep_running());
+        EXPECT_EQ(host.sample_input().keys, 0u) << "the answer's key is no button after it either";
+    }
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowUnderTheQuestionEndsAtOnce)
+{
+    WindowHost host({.fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    push_key(host, SDLK_BACKSPACE);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(host.keep_running());
+}
+
+TEST_F(WindowHostTest, AScriptsSelectAndAPausedGamesAnswerGoStraight)
+{
+    {
+        const std::vector<platform::InputSample> script{{}, {KEY_SELECT, 0, 0}};
+        WindowHost host({.fps = 0, .script_frames = script});
+        std::vector<platform::InputSample> sampled;
+        while (host.keep_running() && sampled.size() < 5) sampled.push_back(host.sample_input());
+        EXPECT_EQ(sampled, script) << "a script's SELECT asks nothing";
+        EXPECT_FALSE(host.quit_asked());
+    }
+    WindowHost host({.fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    push_key(host, SDLK_F4);
+    push_key(host, SDLK_ESCAPE);  // asked while paused
+    EXPECT_TRUE(waits_for(host, [&] { push_key(host, SDLK_ESCAPE); })) << "no pass under the pause and the question";
+    EXPECT_FALSE(host.paused()) << "quitting lifts the pause for the last pass";
+    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_SELECT));
 }
 
 TEST_F(WindowHostTest, F12SavesTheLastFrameAsTheHandheldShowsIt)
@@ -361,11 +438,20 @@ TEST_F(WindowHostTest, APadPluggedInMidGameJustWorksAndPulledOutLetsGo)
     EXPECT_NE(messages.str().find("gamepad: "), std::string::npos) << messages.str();
 
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);      // south: B
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_BACK, 1);   // SELECT
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);  // START
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 30000);  // Circle Pad right
     SDL_JoystickUpdate();
     ASSERT_TRUE(host.keep_running());
-    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_B | KEY_SELECT | KEY_CPAD_RIGHT));
+    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_B | KEY_START | KEY_CPAD_RIGHT));
+
+    // Back is SELECT: it asks first, and the pad's A (east) confirms; both queued before the pass.
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_BACK, 1);
+    SDL_JoystickUpdate();
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1);
+    SDL_JoystickUpdate();
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_FALSE(host.quit_asked());
+    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_SELECT)) << "what was held came up with the question";
 
     SDL_JoystickClose(joystick);
     SDL_JoystickDetachVirtual(device);
