@@ -246,6 +246,8 @@ void WindowHost::handle_window_event(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
+        settings_changed();  // maximised or not is kept
+        [[fallthrough]];
     case SDL_WINDOWEVENT_SHOWN:
         minimised_ = false;
         break;
@@ -395,7 +397,7 @@ void WindowHost::refresh_notice()
 
 KeptSettings WindowHost::settings_now() const
 {
-    return {view_.layout(), view_.fullscreen(), windowed_.position, windowed_.size};
+    return {view_.layout(), view_.fullscreen(), view_.maximised(), windowed_.position, windowed_.size};
 }
 
 void WindowHost::note_window_place()

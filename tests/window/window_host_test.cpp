@@ -80,17 +80,22 @@ platform::PixelSize window_size(const WindowHost& host)
     return size;
 }
 
-TEST_F(WindowHostTest, TheFirstWindowIsTheLargestWholeScaleThatFitsTheDisplayAlsoAfterF10)
+TEST_F(WindowHostTest, TheFirstWindowAndEachLayoutAfterF10AreTheLargestThatFitTheDisplay)
 {
-    // The virtual display is 1600 x 1600: stacked fits 3x (1200 x 1440), side by side 2x.
+    // The virtual display is 1600 x 1600, without a window manager: no title bar.
     WindowHost host({.fps = 0});
-    EXPECT_EQ(window_size(host), (platform::PixelSize{1200, 1440}));
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1333, 1600})) << "stacked at 3.33x";
     push_key(host, SDLK_F10);
     ASSERT_TRUE(host.keep_running());
-    EXPECT_EQ(window_size(host), (platform::PixelSize{1440, 480})) << "3x side by side would be 2160 wide";
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1600, 533})) << "side by side at 2.22x";
     push_key(host, SDLK_F10);
     ASSERT_TRUE(host.keep_running());
-    EXPECT_EQ(window_size(host), (platform::PixelSize{640, 480})) << "the scale it showed, though 5x would fit";
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1600, 1200})) << "the touch screen alone at 5x";
+    push_key(host, SDLK_F8);  // smooth, then crisp: the window keeps its size, the picture takes whole steps
+    push_key(host, SDLK_F8);
+    push_key(host, SDLK_F10);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1200, 1440})) << "stacked in crisp scaling: 3x";
 
     WindowHost wanted({.scale = 4, .fps = 0});
     EXPECT_EQ(window_size(wanted), (platform::PixelSize{1600, 1920})) << "--scale wins";
@@ -195,6 +200,8 @@ TEST_F(WindowHostTest, LayoutKeysMoveTheScreensAndTheStylusWithThem)
     ASSERT_TRUE(host.keep_running());
     EXPECT_EQ(host.view().layout().kind, platform::LayoutKind::side_by_side);
     EXPECT_EQ(window_size(host), (platform::PixelSize{1440, 480}));
+    // The real pointer is put where the click is: the window moved under it, and X tells of that.
+    SDL_WarpMouseInWindow(host.sdl_window(), 800 + 2 * 10, 2 * 20);
     push_button(host, SDL_MOUSEBUTTONDOWN, 800 + 2 * 10, 2 * 20);
     ASSERT_TRUE(host.keep_running());
     auto sample = host.sample_input();
@@ -205,6 +212,7 @@ TEST_F(WindowHostTest, LayoutKeysMoveTheScreensAndTheStylusWithThem)
 
     push_key(host, SDLK_F9);  // swapped: the bottom screen on the left
     ASSERT_TRUE(host.keep_running());
+    SDL_WarpMouseInWindow(host.sdl_window(), 2 * 10, 2 * 20);
     push_button(host, SDL_MOUSEBUTTONDOWN, 2 * 10, 2 * 20);
     ASSERT_TRUE(host.keep_running());
     sample = host.sample_input();
