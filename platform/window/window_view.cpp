@@ -127,7 +127,7 @@ void WindowView::show(const Canvas& handheld, std::optional<CanvasArea> changed)
     shown_ = &handheld;
     const PixelSize output = output_pixels();
     // A size that changed without an event saying so is drawn anew too.
-    if (picture_stale_ || view_changed(output) || overlay_shown_ || notice_shown_) {
+    if (picture_stale_ || view_changed(output) || overlay_shown_) {
         if (picture_stale_ || changed || pointer_moved_ || view_changed(output)) draw_all();
         return;
     }
@@ -308,12 +308,23 @@ void WindowView::draw_all()
         unlock();
     }
     pointer_drawn_.reset();  // drawn over
-    finish({whole}, true);
+    finish({whole}, true, true);
 }
 
 void WindowView::draw_blocks(std::vector<PixelRect> rects)
 {
-    if (target_ == Target::window_surface && pointer_drawn_) rects.push_back(*pointer_drawn_);  // what it hid
+    bool notice_covered = target_ == Target::frame_texture;  // the texture's copy covers it each time
+    if (target_ == Target::window_surface) {
+        if (pointer_drawn_) rects.push_back(*pointer_drawn_);  // what it hid
+        // The notice is blended over the picture: where a block reaches it, it is drawn again
+        // over its whole strip scaled anew.
+        const PixelRect strip = notice_strip(drawn_placement_);
+        const auto reaches = [&](const PixelRect& rect) { return intersection(rect, strip).has_value(); };
+        if (notice_shown_ && std::any_of(rects.begin(), rects.end(), reaches)) {
+            rects.push_back(strip);
+            notice_covered = true;
+        }
+    }
     rects = clipped(rects, drawn_size_);
     if (!rects.empty()) {
         if (const auto pixels = lock(bounding(rects))) {
@@ -321,7 +332,7 @@ void WindowView::draw_blocks(std::vector<PixelRect> rects)
             unlock();
         }
     }
-    finish(std::move(rects), false);
+    finish(std::move(rects), false, notice_covered);
 }
 
 std::optional<WindowPixels> WindowView::lock(const PixelRect& bounds)
@@ -355,9 +366,9 @@ void WindowView::unlock()
     }
 }
 
-// What is drawn over the picture, then the picture presented: the window's image only where
-// `rects` say, or the frame texture in one copy.
-void WindowView::finish(std::vector<PixelRect> rects, bool whole)
+// What is drawn over the picture (the notice where `notice_covered`), then the picture presented:
+// the window's image only where `rects` say, or the frame texture in one copy.
+void WindowView::finish(std::vector<PixelRect> rects, bool whole, bool notice_covered)
 {
     SDL_Renderer* renderer = renderer_.get();
     const ScreenPlacement& placement = drawn_placement_;
@@ -369,7 +380,7 @@ void WindowView::finish(std::vector<PixelRect> rects, bool whole)
         pointer_drawn_ = stylus_pointer_bounds(*placement.bottom, *pointer_);
         rects.push_back(*pointer_drawn_);
     }
-    if (whole && notice_shown_) draw_notice(placement);
+    if (notice_covered && notice_shown_) draw_notice(placement);
     if (whole && overlay_shown_) draw_overlay(drawn_size_);
     pointer_moved_ = false;
     if (target_ == Target::frame_texture) {
@@ -401,11 +412,15 @@ void WindowView::set_notice(const Canvas* notice)
 }
 
 // Across the top of what the layout shows, as wide as it, keeping the strip's proportions.
-void WindowView::draw_notice(const ScreenPlacement& placement)
+PixelRect WindowView::notice_strip(const ScreenPlacement& placement)
 {
     const PixelRect& area = placement.area;
-    const int height = std::max(1, area.width * notice_height / overlay_width);
-    const SDL_Rect target{area.x, area.y, area.width, height};
+    return {area.x, area.y, area.width, std::max(1, area.width * notice_height / overlay_width)};
+}
+
+void WindowView::draw_notice(const ScreenPlacement& placement)
+{
+    const SDL_Rect target = sdl_rect(notice_strip(placement));
     SDL_SetTextureScaleMode(notice_.get(), SDL_ScaleModeNearest);
     SDL_RenderCopy(renderer_.get(), notice_.get(), nullptr, &target);
 }

@@ -43,7 +43,7 @@ public:
     // stay alive until the next show: scales only the window's pixels that show the block
     // `changed` since the last show and presents those at once; with nothing changed, nothing
     // is scaled or presented. After a resize, a new layout or scale mode, new textures, and
-    // while an overlay or a notice shows, the whole window is drawn.
+    // while an overlay shows, the whole window is drawn.
     void show(const Canvas& handheld, std::optional<CanvasArea> changed);
     // Draws the last picture again, whole (after a resize, with a new overlay or layout).
     void redraw();
@@ -103,7 +103,8 @@ private:
     void draw_blocks(std::vector<PixelRect> rects);
     std::optional<WindowPixels> lock(const PixelRect& bounds);
     void unlock();
-    void finish(std::vector<PixelRect> rects, bool whole);
+    void finish(std::vector<PixelRect> rects, bool whole, bool notice_covered);
+    static PixelRect notice_strip(const ScreenPlacement& placement);
     void draw_overlay(PixelSize output);
     void draw_notice(const ScreenPlacement& placement);
     void enter_fullscreen();

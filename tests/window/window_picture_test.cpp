@@ -456,6 +456,23 @@ TEST_F(VirtualDisplayTest, ASaveThatFailsIsShownOverThePictureButNeverInTheDump)
     EXPECT_TRUE(std::equal(strip_end, shown.end(), expected.begin() + (strip_end - shown.begin())))
         << "and nowhere else";
 
+    // Changed blocks while the notice shows: below it, the strip stays as it was; under it, the
+    // strip is drawn again over the picture scaled anew, never blended twice.
+    const std::vector<std::uint32_t> strip(shown.begin(), strip_end);
+    const auto paint_top = [&](int first_row, int rows, std::uint32_t colour) {
+        for (int y = first_row; y < first_row + rows; ++y)
+            for (int x = 50; x < 90; ++x) top[std::size_t(y) * 400 + x] = colour;
+    };
+    for (const auto& [first_row, colour] : {std::pair{100, 0xFFEE00FFu}, {2, 0x00FF00FFu}, {2, 0x336699FFu}}) {
+        paint_top(first_row, 10, colour);
+        ASSERT_TRUE(host.keep_running());
+        host.present(top_canvas, bottom_canvas);
+    }
+    const auto after_changes = window_pixels(host.sdl_window(), 1);
+    ASSERT_EQ(after_changes.size(), shown.size());
+    EXPECT_TRUE(std::equal(strip.begin(), strip.end(), after_changes.begin())) << "the notice's strip changed";
+    EXPECT_EQ(after_changes[std::size_t(105) * width + 60], 0xFFEE00u) << "the block below the notice";
+
     const auto dumped = platform::read_png(scratch / "dump" / "frame-000002.png");
     ASSERT_EQ(dumped.width * dumped.height, width * height);
     for (std::size_t at = 0; at < expected.size(); ++at) {
