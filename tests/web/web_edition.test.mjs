@@ -647,9 +647,21 @@ describe('the web edition', () => {
     for (const viewport of [{ width: 1000, height: 1150 }, { width: 1270, height: 1040 }, { width: 800, height: 960 }]) {
       const game = await GamePage.open(session, { seed, viewport });
       await game.passes(5);
-      const view_pixels = () => game.page.evaluate(() => {
+      // The view's pixels kept in the page, and later compared there with what it shows then.
+      const keep_view = () => game.page.evaluate(() => {
         const view = document.getElementById('view');
-        return Array.from(view.getContext('2d').getImageData(0, 0, view.width, view.height).data);
+        window.keptView = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+      });
+      const compare_with_kept = () => game.page.evaluate(() => {
+        const view = document.getElementById('view');
+        const now = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+        let differing = 0, largest = 0;
+        for (let i = 0; i < now.length; ++i) {
+          const off = Math.abs(now[i] - window.keptView[i]);
+          if (off > 0) differing += 1;
+          largest = Math.max(largest, off);
+        }
+        return { differing, largest };
       });
       const drawings = () => game.page.evaluate(() => tesseravoltixPage.timing.drawings);
       await game.page.evaluate(() => {
@@ -667,16 +679,10 @@ describe('the web edition', () => {
       await game.drag(column_x(2), column_x(9), board_y);
       await game.passes(3);
       assert.ok(await drawings() > 0, 'the changed frames were not drawn');
-      const by_blocks = await view_pixels();
+      await keep_view();  // as drawn block by block
       await game.page.evaluate(() => window.dispatchEvent(new Event('resize')));  // drawn whole
       await game.passes(2);
-      const whole = await view_pixels();
-      let differing = 0, largest = 0;
-      for (let i = 0; i < whole.length; ++i) {
-        const off = Math.abs(whole[i] - by_blocks[i]);
-        if (off > 0) differing += 1;
-        largest = Math.max(largest, off);
-      }
+      const { differing, largest } = await compare_with_kept();
       assert.ok(differing === 0, `${viewport.width} x ${viewport.height}: ${differing} channels differ from a whole drawing, by up to ${largest}`);
       await game.close();
     }
