@@ -38,7 +38,10 @@
     persistFailed: false,
     endAfterPersist: null,   // the game's status, to report once the write-back is done
     passes: 0,               // frames shown
-    timing: { passStart: 0, passMs: 0, firstFrameMs: null },  // the passes' time (performance.now)
+    changed: null,           // {x0, y0, x1, y1}: the block of the frames put since the view was drawn
+    // The passes' time (performance.now) and the view's drawing time, which ends with reading back
+    // a pixel (so that the browser has done it) where finishDrawing is set (page_bench.mjs).
+    timing: { passStart: 0, passMs: 0, firstFrameMs: null, drawMs: 0, finishDrawing: false },
     saves: 0,                // copies of the SD folder into the browser's storage
     storage: 'starting',     // 'browser' or 'memory' once the game has started
     status: null,            // the game's exit status once it has returned, null while it runs
@@ -311,7 +314,6 @@
   // ---- Scaling: the view canvas has the device's pixels of the room it is shown in ----
   const prescaled = document.createElement('canvas');
   const viewContext = view.getContext('2d');
-  let drawnPasses = -1;
   let wholeSteps = 1;  // the nearest-pixel factor drawn before the linear step (0: none)
 
   // How many device pixels each handheld pixel gets, and the whole factor drawn first.
@@ -351,41 +353,87 @@
     noticeLine.style.fontSize = Math.max(12, viewWidth / layout.width * 10) + 'px';
   }
 
-  function drawView() {
-    drawnPasses = page.passes;
-    let source = frames;
-    let factor = 1;  // the source's pixels per handheld pixel
-    if (wholeSteps > 1 && (layout.width * wholeSteps !== view.width || layout.height * wholeSteps !== view.height)) {
-      const width = handheldWidth * wholeSteps;
-      const height = handheldHeight * wholeSteps;
-      if (prescaled.width !== width || prescaled.height !== height) {
-        prescaled.width = width;
-        prescaled.height = height;
-      }
-      const context = prescaled.getContext('2d');
-      context.imageSmoothingEnabled = false;
-      context.drawImage(frames, 0, 0, width, height);
-      source = prescaled;
-      factor = wholeSteps;
-    }
-    // (A layout with a screen scaled apart from the other is smoothed all over.)
+  // What the view is drawn from: the frames, or (sharp fill) their copy made wholeSteps times
+  // larger with nearest pixels, which the linear step then shrinks; and whether it filters (a
+  // layout with a screen scaled apart from the other is smoothed all over).
+  function viewSource() {
+    const prescaling = wholeSteps > 1 && (layout.width * wholeSteps !== view.width || layout.height * wholeSteps !== view.height);
+    const factor = prescaling ? wholeSteps : 1;
     const exact = !layout.scaled && layout.width * factor === view.width && layout.height * factor === view.height;
     const whole = !layout.scaled && wholeSteps > 0 && view.width % layout.width === 0 && view.height % layout.height === 0;
-    viewContext.imageSmoothingEnabled = !(exact || whole);
-    viewContext.imageSmoothingQuality = 'low';  // bilinear
-    drawLayout(source, factor);
+    return { source: prescaling ? prescaled : frames, factor, smooth: !(exact || whole) };
   }
 
-  // Each part of the frame the layout shows, from `source` (`factor` of its pixels a handheld
-  // pixel) to its place on the view, on whole device pixels so that no edge is blurred into black.
-  function drawLayout(source, factor) {
+  // The frames' block [x0, x1) x [y0, y1) copied into the larger copy, crisp.
+  function prescale(factor, x0, y0, x1, y1) {
+    if (prescaled.width !== handheldWidth * factor || prescaled.height !== handheldHeight * factor) {
+      prescaled.width = handheldWidth * factor;
+      prescaled.height = handheldHeight * factor;
+    }
+    const context = prescaled.getContext('2d');
+    context.imageSmoothingEnabled = false;
+    context.drawImage(frames, x0, y0, x1 - x0, y1 - y0, x0 * factor, y0 * factor, (x1 - x0) * factor, (y1 - y0) * factor);
+  }
+
+  // Where each part of the frame the layout shows lands on the view, on whole device pixels so
+  // that no edge is blurred into black: its source rectangle, its corner and its scale.
+  function placedParts() {
     const across = view.width / layout.width;
     const down = view.height / layout.height;
-    for (const [x, y, width, height, toX, toY, toWidth, toHeight] of layout.parts) {
+    return layout.parts.map(([x, y, width, height, toX, toY, toWidth, toHeight]) => {
       const left = Math.round(toX * across);
       const top = Math.round(toY * down);
+      return { x, y, width, height, left, top, scaleX: (Math.round((toX + toWidth) * across) - left) / width,
+               scaleY: (Math.round((toY + toHeight) * down) - top) / height };
+    });
+  }
+
+  // The whole view, drawn anew.
+  function drawView() {
+    page.changed = null;
+    const { source, factor, smooth } = viewSource();
+    if (factor > 1) prescale(factor, 0, 0, handheldWidth, handheldHeight);
+    viewContext.imageSmoothingEnabled = smooth;
+    viewContext.imageSmoothingQuality = 'low';  // bilinear
+    for (const { x, y, width, height, left, top, scaleX, scaleY } of placedParts()) {
       viewContext.drawImage(source, x * factor, y * factor, width * factor, height * factor, left, top,
-                            Math.round((toX + toWidth) * across) - left, Math.round((toY + toHeight) * down) - top);
+                            width * scaleX, height * scaleY);
+    }
+  }
+
+  // Only the view's pixels that show the frames' block put since the last drawing, part by part
+  // of the layout: the block and, where the view filters, a margin drawn from a little more of the
+  // part, clipped to one pixel around the block, so that the filter sees the same neighbours as in
+  // a whole drawing.
+  function drawChanged() {
+    const changed = page.changed;
+    page.changed = null;
+    const { source, factor, smooth } = viewSource();
+    const margin = smooth ? 2 : 0;
+    for (const part of placedParts()) {
+      const [x0, y0] = [Math.max(changed.x0, part.x), Math.max(changed.y0, part.y)];
+      const [x1, y1] = [Math.min(changed.x1, part.x + part.width), Math.min(changed.y1, part.y + part.height)];
+      if (x0 >= x1 || y0 >= y1) continue;
+      const from = [Math.max(part.x, x0 - margin), Math.max(part.y, y0 - margin),
+                    Math.min(part.x + part.width, x1 + margin), Math.min(part.y + part.height, y1 + margin)];
+      if (factor > 1) prescale(factor, ...from);
+      const at = (value, start, corner, scale) => corner + (value - start) * scale;
+      viewContext.save();
+      if (smooth) {
+        const left = Math.floor(at(x0 - 1, part.x, part.left, part.scaleX));
+        const top = Math.floor(at(y0 - 1, part.y, part.top, part.scaleY));
+        viewContext.beginPath();
+        viewContext.rect(left, top, Math.ceil(at(x1 + 1, part.x, part.left, part.scaleX)) - left,
+                         Math.ceil(at(y1 + 1, part.y, part.top, part.scaleY)) - top);
+        viewContext.clip();
+      }
+      viewContext.imageSmoothingEnabled = smooth;
+      viewContext.imageSmoothingQuality = 'low';
+      const [fx0, fy0, fx1, fy1] = from;
+      viewContext.drawImage(source, fx0 * factor, fy0 * factor, (fx1 - fx0) * factor, (fy1 - fy0) * factor,
+                            at(fx0, part.x, part.left, part.scaleX), at(fy0, part.y, part.top, part.scaleY),
+                            (fx1 - fx0) * part.scaleX, (fy1 - fy0) * part.scaleY);
+      viewContext.restore();
     }
   }
 
@@ -570,10 +618,15 @@
     padHeld = held;
   }
 
-  // Each animation frame: the pads are read and a new frame is shown in the view.
+  // Each animation frame: the pads are read and what changed of the frame is shown in the view.
   function everyFrame() {
     readPads();
-    if (page.passes !== drawnPasses) drawView();
+    if (page.changed) {  // nothing when the frame did not change
+      const start = performance.now();
+      drawChanged();
+      if (page.timing.finishDrawing) viewContext.getImageData(0, 0, 1, 1);
+      page.timing.drawMs += performance.now() - start;
+    }
     requestAnimationFrame(everyFrame);
   }
   requestAnimationFrame(everyFrame);
