@@ -155,14 +155,15 @@ TEST_P(KilledAtAStep, TheSaveStopsThereAndARestartFindsTheProgressOfThatStep)
 {
     const PlacedKill& kill = GetParam();
     const auto child = start_solving(kill.card, std::nullopt, {std::string("TESSERAVOLTIX_STOP_SAVE_AT=") + kill.step});
-    ASSERT_TRUE(child->wait_stopped(1min)) << "the run ended before its save reached \"" << kill.step
-                                           << "\": " << child->wait().err;
+    ASSERT_TRUE(child->wait_stopped(1min))
+        << "the run ended before its save reached \"" << kill.step << "\": " << child->wait().err;
 
     const std::string at = std::string("at \"") + kill.step + "\"";
     const auto progress = [&] {
         if (!std::filesystem::exists(save_file())) return Progress::none;
         const Bytes bytes = testing_support::read_bytes(save_file());
-        EXPECT_TRUE(bytes == old_progress_ || bytes == script_.progress_after) << at << ": the progress file is neither";
+        EXPECT_TRUE(bytes == old_progress_ || bytes == script_.progress_after)
+            << at << ": the progress file is neither";
         return bytes == script_.progress_after ? Progress::new_file : Progress::old_file;
     };
     EXPECT_EQ(progress(), kill.progress_file) << "the progress file " << at;
@@ -186,16 +187,15 @@ TEST_P(KilledAtAStep, TheSaveStopsThereAndARestartFindsTheProgressOfThatStep)
 // Every step of a save under each rule (the replacing rename removes no file first).
 INSTANTIATE_TEST_SUITE_P(
     Rules, KilledAtAStep,
-    ::testing::Values(
-        PlacedKill{"ReplacingRenameOpened", false, "opened", Progress::old_file, Temp::begun, false},
-        PlacedKill{"ReplacingRenameWriting", false, "writing", Progress::old_file, Temp::begun, false},
-        PlacedKill{"ReplacingRenameClosed", false, "closed", Progress::old_file, Temp::whole, false},
-        PlacedKill{"ReplacingRenameRenamed", false, "renamed", Progress::new_file, Temp::none, true},
-        PlacedKill{"CardRuleOpened", true, "opened", Progress::old_file, Temp::begun, false},
-        PlacedKill{"CardRuleWriting", true, "writing", Progress::old_file, Temp::begun, false},
-        PlacedKill{"CardRuleClosed", true, "closed", Progress::old_file, Temp::whole, false},
-        PlacedKill{"CardRuleRemoved", true, "removed", Progress::none, Temp::whole, true},
-        PlacedKill{"CardRuleRenamed", true, "renamed", Progress::new_file, Temp::none, true}),
+    ::testing::Values(PlacedKill{"ReplacingRenameOpened", false, "opened", Progress::old_file, Temp::begun, false},
+                      PlacedKill{"ReplacingRenameWriting", false, "writing", Progress::old_file, Temp::begun, false},
+                      PlacedKill{"ReplacingRenameClosed", false, "closed", Progress::old_file, Temp::whole, false},
+                      PlacedKill{"ReplacingRenameRenamed", false, "renamed", Progress::new_file, Temp::none, true},
+                      PlacedKill{"CardRuleOpened", true, "opened", Progress::old_file, Temp::begun, false},
+                      PlacedKill{"CardRuleWriting", true, "writing", Progress::old_file, Temp::begun, false},
+                      PlacedKill{"CardRuleClosed", true, "closed", Progress::old_file, Temp::whole, false},
+                      PlacedKill{"CardRuleRemoved", true, "removed", Progress::none, Temp::whole, true},
+                      PlacedKill{"CardRuleRenamed", true, "renamed", Progress::new_file, Temp::none, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A name that is no step is refused at start-up, saying which steps there are.
@@ -244,8 +244,8 @@ TEST_P(KilledAtRandom, ARestartAfterEveryKillFindsTheOldOrTheNewProgressAndNoTem
         child->kill(SIGKILL);
         const auto end = child->wait();
         ASSERT_EQ(end.signal, SIGKILL) << "run " << run << " ended by itself: " << end.err;
-        new_seen += restart_finds_old_or_new(kill.card, "in run " + std::to_string(run) + ", " +
-                                                            std::to_string(delay.count()) + " us after the start");
+        new_seen += restart_finds_old_or_new(
+            kill.card, "in run " + std::to_string(run) + ", " + std::to_string(delay.count()) + " us after the start");
     }
     // Where each kill fell depends on this machine's speed: the placed kills cover every step.
     std::printf("%s: %d kills left the old progress, %d the new; a save took %lld us from the start\n", kill.name,
