@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "window/config_lines.hpp"
+#include "window/core/config_lines.hpp"
 
 namespace fuzz {
 

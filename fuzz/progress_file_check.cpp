@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game_harness.hpp"
+#include "host/game_globals.hpp"
 #include "scratch_folder.hpp"
 #include "system/sdmc.hpp"
 #include "variables.h"
@@ -72,7 +73,7 @@ Card& card()
 // The game's state as at program start, with the card in place.
 void fresh_game()
 {
-    testing_support::reset_game_state();
+    platform::reset_game_globals();
     platform::clear_file_faults();
     platform::set_sync_to_disk(false);
     platform::set_sdmc_root(card().folder.path());

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "config_problems.hpp"
-#include "window/settings_file.hpp"
+#include "window/core/settings_file.hpp"
 
 namespace fuzz {
 

@@ -123,12 +123,16 @@ void checkunlock(void)
  * name first and then renames it over the old one, so a save cut short leaves the old progress
  * or the new, never a part. A card whose rename cannot replace a file refuses that rename: then
  * the old file is removed first, and for that moment the temporary file is the only copy, which
- * Load takes back if the game stops there. */
-static bool WriteTempFile(void)
+ * Load takes back if the game stops there, and the next Save puts back before it writes anew. */
+#define TEMP_WRITTEN 0
+#define TEMP_NOT_OPENED 1 /* nothing was written: what the name held is still there */
+#define TEMP_CUT_SHORT 2
+
+static int WriteTempFile(void)
 {
     FILE* file = fopen(SAVE_TEMP_PATH, "w+b");
     if (file == NULL)
-        return false;
+        return TEMP_NOT_OPENED;
 
     bool written = true;
     for (i = 0; i < 81; i++) {
@@ -141,7 +145,7 @@ static bool WriteTempFile(void)
     }
     if (fclose(file) != 0)
         written = false;
-    return written;
+    return written ? TEMP_WRITTEN : TEMP_CUT_SHORT;
 }
 
 /* When the card cannot be written the game plays on with its progress in memory. */
@@ -154,13 +158,50 @@ static void SaveFailed(bool drop_temp)
         remove(SAVE_TEMP_PATH);
 }
 
+/* True when the temporary file is one that a save of ours wrote whole: 162 bytes of 0 and 1. */
+static bool WholeTempFile(void)
+{
+    FILE* file = fopen(SAVE_TEMP_PATH, "rb");
+    if (file == NULL)
+        return false;
+
+    bool whole = true;
+    u8 byte;
+    for (i = 0; i < 162; i++) {
+        if (fread(&byte, 1, 1, file) != 1 || byte > 1)
+            whole = false;
+    }
+    if (fread(&byte, 1, 1, file) == 1)
+        whole = false;
+    fclose(file);
+    return whole;
+}
+
+/* True when the progress file is missing and the temporary file is whole: a save stopped between
+ * removing the old file and renaming the new one into its place, and that file is the only copy. */
+static bool OnlyTheTempFileIsWhole(void)
+{
+    FILE* file = fopen(SAVE_PATH, "rb");
+    if (file != NULL) {
+        fclose(file);
+        return false;
+    }
+    return errno == ENOENT && WholeTempFile();
+}
+
 void Save(void)
 {
     if (save_blocked)
         return; /* said once, when the file was read */
 
-    if (!WriteTempFile()) {
-        SaveFailed(true);
+    /* Writing the temporary file anew would drop the only copy before a new one is whole. */
+    if (OnlyTheTempFileIsWhole() && rename(SAVE_TEMP_PATH, SAVE_PATH) != 0) {
+        SaveFailed(false);
+        return;
+    }
+    int temp = WriteTempFile();
+    if (temp != TEMP_WRITTEN) {
+        SaveFailed(temp == TEMP_CUT_SHORT);
         return;
     }
     if (rename(SAVE_TEMP_PATH, SAVE_PATH) == 0)
@@ -202,25 +243,6 @@ static FILE* OpenProgressFile(void)
         save_blocked = true;
     }
     return file;
-}
-
-/* True when the temporary file is one that a save of ours wrote whole: 162 bytes of 0 and 1. */
-static bool WholeTempFile(void)
-{
-    FILE* file = fopen(SAVE_TEMP_PATH, "rb");
-    if (file == NULL)
-        return false;
-
-    bool whole = true;
-    u8 byte;
-    for (i = 0; i < 162; i++) {
-        if (fread(&byte, 1, 1, file) != 1 || byte > 1)
-            whole = false;
-    }
-    if (fread(&byte, 1, 1, file) == 1)
-        whole = false;
-    fclose(file);
-    return whole;
 }
 
 void Load(void)

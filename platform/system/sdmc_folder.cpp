@@ -19,7 +19,7 @@ std::filesystem::path default_sdmc_folder(const char* xdg_data_home, const char*
 {
     if (usable_base(xdg_data_home)) return std::filesystem::path(xdg_data_home) / folder_in_data_home;
     if (usable_base(home)) return std::filesystem::path(home) / ".local" / "share" / folder_in_data_home;
-    throw SdmcFolderError("neither XDG_DATA_HOME nor HOME names a folder; use --sdmc DIR");
+    throw SdmcFolderError("no SD folder: neither XDG_DATA_HOME nor HOME names an absolute folder");
 }
 
 std::filesystem::path default_sdmc_folder()

@@ -1,6 +1,8 @@
 // Temporary files named after the run, and the leftovers of runs that were killed.
 #include "system/sdmc_temp.hpp"
 
+#include "system/regular_file.hpp"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -37,32 +39,68 @@ std::optional<pid_t> owner_of(std::string_view name, std::string_view prefix)
 
 bool alive(pid_t pid) { return pid == getpid() || kill(pid, 0) == 0 || errno == EPERM; }
 
+// A whole copy of the progress a save wrote: the 162 bytes of 0 and 1 the game's file holds.
+bool whole_progress_copy(const fs::path& file)
+{
+    constexpr std::size_t progress_bytes = 162;
+    const FileText read = read_regular_file(file, progress_bytes);
+    return read.ok() && read.text.size() == progress_bytes &&
+           std::ranges::all_of(read.text, [](char byte) { return byte == 0 || byte == 1; });
+}
+
 struct Leftover {
     fs::path path;
+    bool whole;
+    bool dead;  // its run is gone
     fs::file_time_type written;
 };
 
-void take_over_leftovers(const fs::path& file, const fs::path& ours)
+// Whole copies first (where there is no file, one of them is the only copy of the progress), then
+// the newest.
+bool taken_before(const Leftover& a, const Leftover& b)
+{
+    if (a.whole != b.whole) return a.whole;
+    return a.written > b.written;
+}
+
+// The temporary files left beside `file`: those of runs that are gone, this run's own, and, when
+// `file` is missing, every whole copy whoever's name it bears. A save stopped between removing the
+// old file and renaming its temporary file leaves that file as the only copy; a pid in its name
+// that is running now (after a reboot, say) is another process, as one game at a time plays on a
+// folder.
+std::vector<Leftover> leftovers_of(const fs::path& file, const fs::path& ours)
 {
     const std::string prefix = file.filename().string() + std::string(temp_suffix) + "-";
-    std::vector<Leftover> leftovers;
     std::error_code error;
+    const bool file_missing = !fs::exists(fs::symlink_status(file, error));
+    std::vector<Leftover> leftovers;
     for (const auto& entry : fs::directory_iterator(file.parent_path(), error)) {
         const auto owner = owner_of(entry.path().filename().string(), prefix);
-        if (!owner || alive(*owner)) continue;
+        if (!owner) continue;
+        const bool dead = !alive(*owner);
         const auto status = entry.symlink_status(error);
         if (fs::is_symlink(status)) {
-            fs::remove(entry.path(), error);  // the link only, never what it leads to
-        } else if (fs::is_regular_file(status)) {
-            leftovers.push_back({entry.path(), entry.last_write_time(error)});
+            if (dead) fs::remove(entry.path(), error);  // the link only, never what it leads to
+            continue;
         }
+        if (!fs::is_regular_file(status)) continue;
+        const bool whole = whole_progress_copy(entry.path());
+        if (dead || entry.path() == ours || (file_missing && whole))
+            leftovers.push_back({entry.path(), whole, dead, entry.last_write_time(error)});
     }
-    std::sort(leftovers.begin(), leftovers.end(),
-              [](const Leftover& a, const Leftover& b) { return a.written > b.written; });
+    return leftovers;
+}
+
+void take_over_leftovers(const fs::path& file, const fs::path& ours)
+{
+    auto leftovers = leftovers_of(file, ours);
+    std::sort(leftovers.begin(), leftovers.end(), taken_before);
+    std::error_code error;
     for (std::size_t n = 0; n < leftovers.size(); ++n) {
-        if (n == 0 && !fs::exists(fs::symlink_status(ours, error)))
+        if (leftovers[n].path == ours) continue;
+        if (n == 0)
             fs::rename(leftovers[n].path, ours, error);
-        else
+        else if (leftovers[n].dead)
             fs::remove(leftovers[n].path, error);
     }
 }

@@ -16,7 +16,10 @@ bool is_temp_name(std::string_view game_path);
 // followed): beside it, named "FILE.tmp-PID" after this process. The first time in a run,
 // what dead runs left there is taken over, as the handheld's one temporary file would still
 // be there: the newest of their regular files becomes this run's, the others (and links of
-// such names, the links only) are removed; anything else is left alone.
+// such names, the links only) are removed; anything else is left alone. Where `file` is missing,
+// a whole copy of the progress (162 bytes of 0 and 1) is taken first, whatever pid its name
+// bears: it is the only copy a save stopped between its remove and its rename leaves, and the
+// folder's lock keeps any other game away.
 std::filesystem::path temp_file_of(const std::filesystem::path& file);
 
 // A new run in a new folder: the folders whose leftovers were taken over are forgotten.

@@ -7,11 +7,17 @@
 
 #include <array>
 
+#include "host/how_to_play.hpp"
+
 namespace {
 
 // clang-format off
 EM_JS(void, page_offer_keys, (const char* keys, const char* buttons), {
     tesseravoltixPage.setKeys(UTF8ToString(keys).split('\n'), UTF8ToString(buttons).split('\n'));
+});
+
+EM_JS(void, page_offer_how_to_play, (const char* topics, const char* texts), {
+    tesseravoltixPage.setHowToPlay(UTF8ToString(topics).split('\n'), UTF8ToString(texts).split('\n'));
 });
 
 EM_JS(int, page_is_hidden, (), {
@@ -171,6 +177,13 @@ void offer_keys()
     const auto keys = lines_of(page_key_names, [](std::string_view name) { return name; });
     const auto buttons = lines_of(handheld_buttons(), [](const HandheldButton& button) { return button.name; });
     page_offer_keys(keys.c_str(), buttons.c_str());
+}
+
+void offer_how_to_play()
+{
+    const auto topics = lines_of(how_to_play(), [](const HowToPlayItem& item) { return item.topic; });
+    const auto texts = lines_of(how_to_play(), [](const HowToPlayItem& item) { return item.text; });
+    page_offer_how_to_play(topics.c_str(), texts.c_str());
 }
 
 bool hidden() { return page_is_hidden() != 0; }

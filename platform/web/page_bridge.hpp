@@ -17,6 +17,9 @@ namespace platform::page {
 // scrolling the page; and the handheld's buttons by name (handheld_buttons()), the numbers its
 // on-screen buttons and gamepads report.
 void offer_keys();
+// Hands the page the how-to-play text (how_to_play()) for its help: tesseravoltixPage.howToPlay,
+// a list of {topic, text}.
+void offer_how_to_play();
 
 // Whether the page is hidden now (another tab, a minimised window).
 bool hidden();

@@ -1,12 +1,16 @@
-// Serves the web edition's page from one folder on the loopback address: only the files at the
-// top of the folder, never a listing or a subfolder. Every request is answered, none ends the
-// server: 400 for one that cannot be read (a bad escape, a request line too long), 404 for
-// anything else not served. `make web-serve` runs it; the browser tests start it from their own
-// process.
+// Serves the web edition's page from one folder on the loopback address: only the regular files
+// at the top of the folder, never a listing, a subfolder, a link (wherever it leads) or anything
+// else (a FIFO, a device: never waited on). Each file is streamed, so its memory stays bounded
+// however many ask at once, and the open connections and each request's header are capped. Every
+// request is answered, none ends the server: 400 for one that cannot be read (a bad escape, a
+// request line too long), 404 for anything else not served. `make web-serve` runs it; the browser
+// tests start it from their own process.
 //   node platform/web/serve.mjs FOLDER [PORT]     (PORT 0 picks a free one)
+import { constants } from 'node:fs';
+import { open } from 'node:fs/promises';
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
 import path from 'node:path';
+import { pipeline } from 'node:stream';
 import { pathToFileURL } from 'node:url';
 
 const content_types = {
@@ -43,24 +47,52 @@ function answer_plainly(response, status, text) {
   response.end(`${text}\n`);
 }
 
-async function answer(folder, request, response) {
+// Opened without following a link and without waiting (a FIFO would wait for a writer): the
+// handle and its size when it is a regular file, else null.
+async function open_regular_file(file) {
+  const handle = await open(file, constants.O_RDONLY | constants.O_NOFOLLOW | constants.O_NONBLOCK);
   try {
-    const target = request.method === 'GET' || request.method === 'HEAD' ? requested_file(folder, request.url) : null;
-    if (!target) throw new Error('not served');
-    const body = await readFile(target.file);
-    response.writeHead(200, { 'Content-Type': target.type, 'Cache-Control': 'no-cache' });
-    response.end(request.method === 'HEAD' ? undefined : body);
-  } catch (error) {
-    if (error instanceof BadRequest) answer_plainly(response, 400, 'bad request');
-    else answer_plainly(response, 404, 'not found');
-  }
+    const status = await handle.stat();
+    if (status.isFile()) return { handle, size: status.size };
+  } catch {}
+  await handle.close();
+  return null;
 }
 
+async function answer(folder, request, response) {
+  let opened = null;
+  try {
+    const target = request.method === 'GET' || request.method === 'HEAD' ? requested_file(folder, request.url) : null;
+    if (target) opened = await open_regular_file(target.file).catch(() => null);
+    if (!opened) throw new Error('not served');
+    response.writeHead(200, { 'Content-Type': target.type, 'Content-Length': opened.size, 'Cache-Control': 'no-cache' });
+  } catch (error) {
+    await opened?.handle.close();
+    if (error instanceof BadRequest) answer_plainly(response, 400, 'bad request');
+    else answer_plainly(response, 404, 'not found');
+    return;
+  }
+  if (request.method === 'HEAD') {
+    await opened.handle.close();
+    response.end();
+    return;
+  }
+  // Read as the client takes it; a client that goes away closes the file.
+  pipeline(opened.handle.createReadStream(), response, () => {});
+}
+
+// The caps: open connections (a browser opens six at most), a request's header, and the time a
+// client may take to send it.
+export const default_limits = { connections: 128, header_bytes: 16 * 1024, header_seconds: 20 };
+
 // Starts serving `folder` on 127.0.0.1:port; resolves to the server once it listens.
-export function serve_page(folder, port = 0) {
-  const server = createServer((request, response) => {
+export function serve_page(folder, port = 0, limits = default_limits) {
+  const server = createServer({ maxHeaderSize: limits.header_bytes }, (request, response) => {
     answer(folder, request, response).catch(() => response.destroy());
   });
+  server.maxConnections = limits.connections;
+  server.headersTimeout = limits.header_seconds * 1000;
+  server.requestTimeout = 2 * limits.header_seconds * 1000;
   // A request node cannot parse (a path past its header limit, say) still gets an answer.
   server.on('clientError', (error, socket) => {
     if (socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');

@@ -97,6 +97,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tesseravoltix_play_again(int kept) { start_
 int main()
 {
     platform::page::offer_keys();
+    platform::page::offer_how_to_play();
     platform::page::start_mount(sd_folder, nullptr);
     return 0;
 }

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "host/button_names.hpp"
-#include "window/config_lines.hpp"
+#include "window/core/config_lines.hpp"
 
 namespace platform {
 

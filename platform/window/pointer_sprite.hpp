@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "window/screen_layout.hpp"
+#include "window/core/screen_layout.hpp"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // stick or the pointer keys move, faster the longer they push, and that hides when left alone.
 #pragma once
 
-#include "window/screen_layout.hpp"
+#include "window/core/screen_layout.hpp"
 
 namespace platform {
 

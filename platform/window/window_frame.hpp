@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "window/settings_file.hpp"
-#include "window/window_place.hpp"
+#include "window/core/settings_file.hpp"
+#include "window/core/window_place.hpp"
 
 namespace platform {
 

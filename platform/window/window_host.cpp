@@ -7,8 +7,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "window/screenshot.hpp"
-#include "window/settings_merge.hpp"
+#include "window/core/screenshot.hpp"
+#include "window/core/settings_merge.hpp"
 #include "window/window_manager.hpp"
 
 namespace platform {
@@ -88,6 +88,7 @@ WindowHost::WindowHost(const WindowSettings& settings)
     // The first mistake of each file, over the game; standard error has them all.
     if (!kept_.problems().empty()) notify(problem_notice(settings_file_name, kept_.problems().front()));
     if (!key_problems_.empty()) notify(problem_notice(key_config_file_name, key_problems_.front()));
+    if (settings.start_notice) notify(*settings.start_notice);
     input_.set_view(view_.pointer_view());
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     view_.show(handheld_.canvas(), std::nullopt);  // black until the first frame

@@ -21,15 +21,15 @@
 #include "image/png_file.hpp"
 #include "system/file_failure.hpp"
 #include "system/host.hpp"
-#include "window/frame_pacer.hpp"
+#include "window/core/frame_pacer.hpp"
+#include "window/core/notices.hpp"
+#include "window/core/screen_layout.hpp"
+#include "window/core/session_recorder.hpp"
+#include "window/core/settings_keeper.hpp"
+#include "window/core/stop_signals.hpp"
 #include "window/gamepads.hpp"
 #include "window/hotkeys.hpp"
 #include "window/key_config.hpp"
-#include "window/notices.hpp"
-#include "window/screen_layout.hpp"
-#include "window/session_recorder.hpp"
-#include "window/settings_keeper.hpp"
-#include "window/stop_signals.hpp"
 #include "window/window_input.hpp"
 #include "window/window_overlay.hpp"
 #include "window/window_view.hpp"
@@ -57,6 +57,7 @@ struct WindowSettings {
     std::optional<std::filesystem::path> dump_folder{};        // every frame as frame-NNNNNN.png (for tests)
     std::span<const unsigned char> overlay_font{};             // TrueType bytes for the help and PAUSED
     std::ostream* messages = nullptr;                          // notes for the player; std::cerr when null
+    std::optional<std::string> start_notice{};                 // shown as the window opens, after the others
 };
 
 class WindowHost final : public Host {

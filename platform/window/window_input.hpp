@@ -17,9 +17,9 @@
 
 #include "host/held_control.hpp"
 #include "system/host.hpp"
+#include "window/core/screen_layout.hpp"
 #include "window/gamepad_mapping.hpp"
 #include "window/key_config.hpp"
-#include "window/screen_layout.hpp"
 #include "window/stylus_pointer.hpp"
 
 namespace platform {

@@ -2,10 +2,10 @@
 #include "window/window_kind.hpp"
 
 #include "system/new_file.hpp"
+#include "window/core/session_recorder.hpp"
+#include "window/core/user_folders.hpp"
 #include "window/key_guide.hpp"
 #include "window/message_window.hpp"
-#include "window/session_recorder.hpp"
-#include "window/user_folders.hpp"
 #include "window/window_host.hpp"
 
 namespace platform {
@@ -28,6 +28,7 @@ WindowSettings window_settings(const WindowRun& run)
     settings.dump_folder = options.window_dump;
     settings.overlay_font = run.overlay_font;
     settings.messages = &run.messages;
+    settings.start_notice = run.notice;
     return settings;
 }
 

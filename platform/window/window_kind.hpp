@@ -1,7 +1,7 @@
 // The window as start-up opens it: its settings from the command line, its keys for --help.
 #pragma once
 
-#include "host/start_up.hpp"
+#include "host/window_kind.hpp"
 
 namespace platform {
 

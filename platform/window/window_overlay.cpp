@@ -1,7 +1,7 @@
 // Laying out the guide and the PAUSED hint on the overlay canvas.
 #include "window/window_overlay.hpp"
 
-#include "window/settings_file.hpp"
+#include "window/core/settings_file.hpp"
 
 #include <string>
 

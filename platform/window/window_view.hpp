@@ -9,8 +9,8 @@
 
 #include "host/handheld_canvas.hpp"
 #include "render/canvas.hpp"
-#include "window/screen_layout.hpp"
-#include "window/settings_file.hpp"
+#include "window/core/screen_layout.hpp"
+#include "window/core/settings_file.hpp"
 #include "window/sharp_scaler.hpp"
 #include "window/window_input.hpp"
 

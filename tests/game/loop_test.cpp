@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "case_names.hpp"
 #include "game_rules.hpp"
 #include "game_steps.hpp"
 #include "random_player.hpp"
@@ -20,13 +21,9 @@ using namespace game_steps;
 using platform::InputSample;
 using testing_support::GameHarness;
 using testing_support::keys;
+using testing_support::PrintTo;
 using testing_support::read_bytes;
 using testing_support::touch;
-
-// Cases print as their names in failure messages.
-template <typename Case>
-requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 TEST(FrameLoop, StateRulesHoldAfterEveryFrameOfALongRandomRun)
 {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "case_names.hpp"
 #include "game_steps.hpp"
 
 namespace {
@@ -14,13 +15,9 @@ using namespace game_steps;
 using platform::InputSample;
 using testing_support::GameHarness;
 using testing_support::keys;
+using testing_support::PrintTo;
 using testing_support::read_bytes;
 using testing_support::touch;
-
-// Cases print as their names in failure messages.
-template <typename Case>
-requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 constexpr int easy_picture = 0;
 constexpr int medium_picture = 3;

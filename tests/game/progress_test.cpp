@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "case_names.hpp"
 #include "game_steps.hpp"
 #include "system/sdmc.hpp"
 
@@ -15,13 +16,9 @@ namespace {
 using namespace game_steps;
 using testing_support::first_run_save_bytes;
 using testing_support::GameHarness;
+using testing_support::PrintTo;
 using testing_support::read_bytes;
 using testing_support::write_bytes;
-
-// Cases print as their names in failure messages.
-template <typename Case>
-requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 // The count of solved pictures at which each page from 2 on opens.
 const std::map<int, int> page_opened_at_count = {{10, 2}, {15, 3}, {20, 4}, {25, 5}, {30, 6}, {35, 7}, {40, 8}};

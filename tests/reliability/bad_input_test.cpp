@@ -229,6 +229,11 @@ std::vector<BadInput> bad_inputs()
     };
     const auto nothing = [](const Place&) {};
     const std::vector<std::string> window_run{"--frames", "3", "--sdmc", "{card}", "--config-dir", "{root}/config"};
+    // A home that cannot hold a folder, and the environment that names it alone.
+    const auto a_file_at_home = [](const Place& place) { place.write(place.root / "not-a-folder", "a file"); };
+    const auto no_data_home = [](const std::string& home) {
+        return std::vector<std::string>{"HOME=" + home, "XDG_DATA_HOME="};
+    };
     // clang-format off
     return {
         {"UnknownOption", {"--headless", "--frames", "3", "--sdmc", "{card}", "--turbo"}, nothing, 2,
@@ -307,6 +312,19 @@ std::vector<BadInput> bad_inputs()
              fs::create_symlink(place.root / "nowhere" / "keys.ini", place.root / "config" / "keys.ini");
          }),
          0, "config/keys.ini: it is a link to nothing; playing with the default keys", {}, {}, true},
+        // No usable default SD folder: the game plays without a card, progress in memory, and says so.
+        {"HomeMissing", {"--headless", "--input", "{solve}"}, a_file_at_home, 0,
+         "cannot use {root}/not-a-folder/home/.local/share/tesseravoltix/sdmc as the SD folder: Not a directory; "
+         "progress is kept in memory until the game ends", {}, {}, false, no_data_home("{root}/not-a-folder/home")},
+        {"HomeUnset", {"--headless", "--input", "{solve}"}, nothing, 0,
+         "neither XDG_DATA_HOME nor HOME names an absolute folder; progress is kept in memory", {}, {}, false,
+         no_data_home("")},
+        {"HomeRelative", {"--headless", "--input", "{solve}"}, nothing, 0,
+         "neither XDG_DATA_HOME nor HOME names an absolute folder; progress is kept in memory", {}, {}, false,
+         no_data_home("home")},
+        {"HomeMissingInTheWindow", {"--frames", "3", "--config-dir", "{root}/config"}, with_config(a_file_at_home), 0,
+         "as the SD folder: Not a directory; progress is kept in memory", {}, {}, true,
+         no_data_home("{root}/not-a-folder/home")},
         {"ScreenshotIntoALinkLoop", {"--sdmc", "{card}", "--config-dir", "{root}/config"},
          with_config([](const Place& place) {
              fs::create_symlink(place.root / "loop-a", place.root / "loop-b");
@@ -419,11 +437,12 @@ TEST_P(BadInputTable, SaysWhatIsWrongOrPlaysOnAndKeepsTheProgress)
     std::vector<std::string> command{TESSERAVOLTIX_PROGRAM};
     for (const auto& argument : input.arguments) command.push_back(with_place(argument, place));
     const auto home = (place.root / "home").string();
-    std::vector<std::string> environment{"XDG_DATA_HOME=" + home, "HOME=" + home};
+    std::vector<std::string> environment;  // the case's own first: the first of a name wins
+    for (const auto& variable : input.environment) environment.push_back(with_place(variable, place));
+    environment.insert(environment.end(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
     if (input.window)
         environment.insert(environment.end(),
                            {"DISPLAY=" + display_.name(), "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"});
-    for (const auto& variable : input.environment) environment.push_back(with_place(variable, place));
     testing_support::ChildProcess run(command, environment);
     type_keys(input.keys_typed, environment);
     const auto end = end_of(run);

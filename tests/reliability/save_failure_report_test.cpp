@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "game_harness.hpp"
 #include "game_steps.hpp"
 #include "system/file_failure.hpp"
@@ -26,6 +27,7 @@
 
 namespace {
 
+using testing_support::PrintTo;
 namespace fs = std::filesystem;
 using testing_support::GameHarness;
 
@@ -41,8 +43,6 @@ struct Folder {
     std::vector<std::string> reasons;                // what the host hears; none for a folder that is fine
     bool as_other_user = false;                      // a folder mode root would pass through
 };
-
-void PrintTo(const Folder& folder, std::ostream* out) { *out << folder.name; }
 
 void nothing(GameHarness&) {}
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "3ds.h"
+#include "case_names.hpp"
 #include "game_harness.hpp"
 #include "game_steps.hpp"
 #include "system/sdmc.hpp"
@@ -24,6 +25,7 @@ using platform::FileFaults;
 using platform::RenameRule;
 using testing_support::GameHarness;
 using testing_support::keys;
+using testing_support::PrintTo;
 using testing_support::read_bytes;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -176,8 +178,6 @@ struct FirstRunFault {
     FileFaults faults;
 };
 
-void PrintTo(const FirstRunFault& fault, std::ostream* out) { *out << fault.name; }
-
 class FirstRunSave : public ::testing::TestWithParam<FirstRunFault> {};
 
 // No progress file yet, and the one start-up makes cannot be written: the game starts from the
@@ -242,8 +242,6 @@ struct CardStepFault {
     bool new_progress_kept;  // the progress the failed save was writing is on the card
 };
 
-void PrintTo(const CardStepFault& fault, std::ostream* out) { *out << fault.name; }
-
 class CardSave : public ::testing::TestWithParam<CardStepFault> {};
 
 TEST_P(CardSave, CutBetweenItsStepsKeepsTheOldOrTheNewProgressForTheNextStart)
@@ -273,6 +271,50 @@ INSTANTIATE_TEST_SUITE_P(Steps, CardSave,
                                            CardStepFault{
                                                "RenameAfterTheRemoveFails", {.renames_before_failing = 1}, true},
                                            CardStepFault{"FirstRenameFails", {.fail_rename = true}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The card's rename after the remove fails: the temporary file is then the only copy of the new
+// progress. The next save breaks in its turn, at any step: that copy outlasts it, and the next
+// start-up finds the progress of the first save at least.
+struct SecondSaveFault {
+    const char* name;
+    FileFaults faults;
+};
+
+class AfterTheCardsLastRenameFailed : public ::testing::TestWithParam<SecondSaveFault> {};
+
+TEST_P(AfterTheCardsLastRenameFailed, TheNextSaveNeverDropsTheOnlyCopy)
+{
+    GameHarness game;
+    platform::set_rename_rule(RenameRule::card);
+    testing_support::write_bytes(game.save_file(), earlier_progress());
+    game.start(5);
+    platform::set_file_faults({.renames_before_failing = 1});
+    open_and_solve(game, 0);
+    ASSERT_FALSE(std::filesystem::exists(game.save_file())) << "the old file went, the new one stayed aside";
+    const Bytes first_save = with_solved(earlier_progress(), {picture_0_finished});
+
+    platform::set_file_faults(GetParam().faults);
+    back_to_menu(game);
+    const std::string warning = open_and_solve(game, 1);
+    ASSERT_TRUE(victory);
+    EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
+
+    platform::clear_file_faults();
+    game.restart(5);
+    EXPECT_TRUE(Level[0].finished) << "the first save's progress is on the card";
+    EXPECT_TRUE(Level[9].finished && Level[12].finished);
+    EXPECT_EQ(read_bytes(game.save_file()), first_save);
+    EXPECT_TRUE(no_temp_file(game));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AfterTheCardsLastRenameFailed,
+                         ::testing::Values(SecondSaveFault{"DiskFull", {.fail_write_after = 0}},
+                                           SecondSaveFault{"WriteStopsHalfWay", {.fail_write_after = 81}},
+                                           SecondSaveFault{"CloseFails", {.fail_close = true}},
+                                           SecondSaveFault{"OpenFails", {.fail_open = true}},
+                                           SecondSaveFault{"RenamesFail", {.fail_rename = true}},
+                                           SecondSaveFault{"RemoveFails", {.fail_remove = true}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

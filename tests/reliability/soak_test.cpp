@@ -16,6 +16,7 @@
 #include "game_harness.hpp"
 #include "game_rules.hpp"
 #include "heap_counter.hpp"
+#include "host/game_globals.hpp"
 #include "random_player.hpp"
 #include "system/clock.hpp"
 #include "system/hid.hpp"
@@ -157,7 +158,7 @@ private:
 
 void fresh_run(std::uint64_t seed, platform::Host& host)
 {
-    testing_support::reset_game_state();
+    platform::reset_game_globals();
     platform::reset_hid();
     platform::fix_clock(seed);
     platform::install_host(&host);

@@ -9,6 +9,7 @@
 
 #include "3ds.h"
 #include "host/button_names.hpp"
+#include "host/game_globals.hpp"
 #include "niveau.h"
 #include "render/screens.hpp"
 #include "system/clock.hpp"
@@ -17,51 +18,6 @@
 #include "variables.h"
 
 namespace testing_support {
-
-template <typename T>
-static void zero(T& value)
-{
-    std::memset(static_cast<void*>(&value), 0, sizeof value);
-}
-
-void reset_game_state()
-{
-    zero(Stylus);
-    zero(kDown);
-    zero(kHeld);
-    zero(menu_mode);
-    zero(game_mode);
-    zero(victory);
-    zero(down_mode);
-    zero(held_mode);
-    zero(pressed);
-    zero(touched);
-    zero(page_courante);
-    zero(select);
-    zero(selected);
-    zero(old_selected);
-    zero(widthmenu);
-    zero(succes);
-    zero(niveau_courant);
-    zero(select_colonne);
-    zero(number_colonne);
-    zero(choix_colonne);
-    zero(temp_colonne);
-    zero(timing);
-    zero(total_check);
-    zero(widthtext);
-    zero(save_blocked);
-    zero(font);
-    zero(Palette);
-    zero(Level);
-    zero(colors);
-    zero(i);
-    zero(j);
-    zero(colonnes);
-    zero(lignes);
-    zero(level_courant_top);
-    zero(level_courant_bottom);
-}
 
 bool QueueHost::keep_running()
 {
@@ -106,7 +62,7 @@ std::string sample_name(const platform::InputSample& sample)
 
 GameHarness::GameHarness()
 {
-    reset_game_state();
+    platform::reset_game_globals();
     platform::reset_hid();
     platform::clear_file_faults();
     platform::set_rename_rule(platform::RenameRule::replace);
@@ -152,7 +108,7 @@ void GameHarness::shut_down()
 void GameHarness::restart(std::uint32_t seed)
 {
     if (started_) shut_down();
-    reset_game_state();
+    platform::reset_game_globals();
     platform::reset_hid();
     platform::set_sdmc_root(sdmc_.path());
     start(seed);

@@ -14,9 +14,6 @@
 
 namespace testing_support {
 
-// Every global of the game back to zero, as at program start.
-void reset_game_state();
-
 // A host that hands out queued samples, one per hidScanInput, and keeps running until told not to.
 class QueueHost final : public platform::Host {
 public:
@@ -45,7 +42,8 @@ std::string keys_name(std::uint32_t held);
 // The same for a sample, "Touch" added while the stylus is down: "ATouch", "Touch".
 std::string sample_name(const platform::InputSample& sample);
 
-// One game run in a test. The constructor resets the game and the kits and gives the game an
+// One game run in a test. The constructor sets the game's globals back to their start values
+// (platform::reset_game_globals) and resets the kits and gives the game an
 // empty SD folder of its own (removed by the destructor); start() runs the game's start-up.
 class GameHarness {
 public:

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "scratch_folder.hpp"
 #include "system/sdmc.hpp"
@@ -199,6 +201,65 @@ TEST_F(SdmcCardTest, LeftoversOfKilledRunsAreTakenOverOnceTheNewestAsThisRunsOwn
     leftover("4194309", "later", 0);
     EXPECT_EQ(sdmc_remove("/save.tmp"), 0);
     EXPECT_TRUE(fs::exists(card / "save.tmp-4194309")) << "taken over once in a run, not at every call";
+}
+
+// Where the file is missing, a whole copy of the progress (162 bytes of 0 and 1) may be the only
+// one left: it is taken first, whoever's pid its name bears. Anything else keeps the rules above.
+TEST_F(SdmcCardTest, WithNoFileAWholeCopyIsTakenWhateverPidItsNameBears)
+{
+    const std::string whole(162, '\1'), cut(100, '\1'), not_progress(162, '7');
+    struct Leftover {
+        const char* run;
+        const std::string* text;
+        int minutes_ago;
+    };
+    struct Case {
+        const char* name;
+        bool file_there;
+        std::vector<Leftover> leftovers;
+        std::string taken;                // what this run's temporary file then holds ("" for none)
+        std::vector<std::string> stayed;  // the leftovers still there, by run
+    };
+    const Case cases[] = {
+        {"a live pid's whole copy", false, {{live_run, &whole, 0}}, whole, {}},
+        {"a live pid's whole copy beside the file", true, {{live_run, &whole, 0}}, "", {live_run}},
+        {"a live pid's cut copy", false, {{live_run, &cut, 0}}, "", {live_run}},
+        {"a live pid's file of other bytes", false, {{live_run, &not_progress, 0}}, "", {live_run}},
+        {"an older whole copy before a newer cut one", false, {{dead_run, &cut, 0}, {"4194306", &whole, 5}}, whole, {}},
+        {"a live pid's whole copy before a dead one's cut copy",
+         false,
+         {{dead_run, &cut, 0}, {live_run, &whole, 5}},
+         whole,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        platform::set_sdmc_root(folder.path());
+        if (c.file_there) folder.write("save", "progress");
+        for (const Leftover& leftover : c.leftovers) {
+            const auto path = folder / (std::string("save.tmp-") + leftover.run);
+            folder.write(path.filename(), *leftover.text);
+            fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(leftover.minutes_ago));
+        }
+        std::string taken;
+        if (FILE* in = sdmc_fopen("/save.tmp", "rb")) {
+            char text[200];
+            taken.assign(text, sdmc_fread(text, 1, sizeof text, in));
+            sdmc_fclose(in);
+        }
+        EXPECT_EQ(taken, c.taken);
+        std::vector<std::string> stayed;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("save.tmp-") && entry.path() != folder / our_temp("save"))
+                stayed.push_back(name.substr(std::string_view("save.tmp-").size()));
+        }
+        EXPECT_EQ(stayed, c.stayed);
+        if (c.file_there) {
+            EXPECT_EQ(folder.read("save"), "progress");
+        }
+    }
 }
 
 }  // namespace

@@ -44,9 +44,14 @@
     status: null,            // the game's exit status once it has returned, null while it runs
     waiting: false,          // another tab plays the game: this one waits to take over
     notices: [],             // every notice shown over the view, in order
+    howToPlay: [],           // [{topic, text}, ...] from the program, for the help
     setKeys(keys, buttons) {
       this.keySlots = new Map(keys.map((name, slot) => [name, slot]));
       this.buttonSlots = new Map(buttons.map((name, slot) => [name, slot]));
+    },
+    // How to play, from the program (platform/host/how_to_play.cpp): [{topic, text}, ...].
+    setHowToPlay(topics, texts) {
+      this.howToPlay = topics.map((topic, k) => ({topic, text: texts[k]}));
     },
     note(text) {
       noteLine.textContent = text;

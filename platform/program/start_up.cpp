@@ -1,0 +1,222 @@
+// Start-up and shut-down around the game: every error that stops a run before its first frame.
+#include "program/start_up.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <system_error>
+
+#include "3ds.h"
+#include "headless/headless_host.hpp"
+#include "host/input_script.hpp"
+#include "host/no_display_error.hpp"
+#include "host/running_services.hpp"
+#include "render/screens.hpp"
+#include "system/clock.hpp"
+#include "system/hid.hpp"
+#include "system/sdmc.hpp"
+#include "system/sdmc_folder.hpp"
+#include "system/sdmc_lock.hpp"
+
+namespace platform {
+namespace {
+
+// A problem found before the game starts, with the exit status it gives.
+struct StartError {
+    std::string message;
+    int status;
+    bool shown_in_a_window = false;  // also for a window player, who may not see standard error
+};
+
+std::optional<InputScript> read_script(const Options& options)
+{
+    if (!options.input) return std::nullopt;
+    try {
+        return read_input_script(*options.input);
+    } catch (const ScriptError& error) {
+        throw StartError{error.what(), exit_usage};
+    }
+}
+
+// Whether `file` is in `folder` or below it, links resolved.
+bool is_inside(const std::filesystem::path& file, const std::filesystem::path& folder, std::error_code& error)
+{
+    const auto absolute_file = std::filesystem::absolute(file, error);
+    if (error) return false;
+    const auto whole_file = std::filesystem::weakly_canonical(absolute_file, error);
+    if (error) return false;
+    const auto whole_folder = std::filesystem::canonical(folder, error);
+    if (error) return false;
+    const auto [in_folder, in_file] =
+        std::mismatch(whole_folder.begin(), whole_folder.end(), whole_file.begin(), whole_file.end());
+    return in_folder == whole_folder.end();
+}
+
+// The --record file is written when the run ends; what would stop that is found before the game
+// starts: a place that cannot be written (tried with the temp file the recording goes through), a
+// folder, or a file in the SD folder (the progress file, say), which is the game's alone.
+void check_record_file(const Options& options, const std::optional<std::filesystem::path>& sdmc_folder,
+                       const WindowKind* window)
+{
+    if (!options.record || window == nullptr) return;  // without a window, the run stops at opening it
+    const auto& file = *options.record;
+    const auto refuse = [&](const std::string& why) {
+        throw StartError{"cannot write the recording " + file.string() + ": " + why, exit_usage};
+    };
+    std::error_code error;
+    if (sdmc_folder) {
+        const bool in_sd_folder = is_inside(file, *sdmc_folder, error);
+        if (error) refuse(error.message());
+        if (in_sd_folder) refuse("it is in the SD folder " + sdmc_folder->string());
+    }
+    if (std::filesystem::is_directory(file, error)) refuse("it is a folder");
+    try {
+        window->try_record_file(file);
+    } catch (const std::system_error& failure) {
+        refuse(failure.code().message());
+    }
+}
+
+// The SD folder a run plays on, or none: then the game plays without a card, its progress kept
+// in memory, and `without_card` says why, for the player.
+struct SdFolder {
+    std::optional<std::filesystem::path> folder;
+    std::optional<std::string> without_card;
+};
+
+// A folder given by --sdmc that cannot be used stops the run: the player named it. Where the
+// default place cannot be used (no home, a home that is missing or cannot be written), the game
+// is still played, without a card.
+SdFolder ready_sdmc_folder(const Options& options, std::ostream& err)
+{
+    try {
+        const auto folder = options.sdmc ? *options.sdmc : default_sdmc_folder();
+        prepare_sdmc_folder(folder);
+        return {folder, std::nullopt};
+    } catch (const SdmcFolderError& error) {
+        if (options.sdmc) throw StartError{error.what(), exit_usage};
+        err << program_name << ": " << error.what()
+            << "; progress is kept in memory until the game ends (--sdmc DIR keeps it in a folder of your choice)\n";
+        return {std::nullopt, "no SD folder: progress lasts until you quit"};
+    }
+}
+
+// One game per SD folder. A window player may have started the game from a menu, so the message
+// is also shown in a window; a run with a script or a frame limit is a program's, which reads
+// standard error and must not wait for a key.
+void lock_sdmc_folder(std::optional<SdmcLock>& lock, const std::filesystem::path& folder, const Options& options)
+{
+    try {
+        lock.emplace(folder);
+    } catch (const SdmcLockError& error) {
+        const bool played_by_hand = !options.headless && !options.input && !options.frames;
+        throw StartError{error.what(), exit_usage, played_by_hand};
+    }
+}
+
+std::optional<ScriptFrames> script_frames(const std::optional<InputScript>& script)
+{
+    if (!script) return std::nullopt;
+    return script->frames;
+}
+
+// --seed wins over the script's seed line. A recorded session needs one to replay alike: without
+// either, the clock's reading at start-up is kept for the whole run.
+std::optional<std::uint64_t> clock_seed(const Options& options, const std::optional<InputScript>& script)
+{
+    if (options.seed) return options.seed;
+    if (script && script->seed) return script->seed;
+    if (options.record) return osGetTime();
+    return std::nullopt;
+}
+
+std::unique_ptr<Host> make_host(const Options& options, const std::optional<InputScript>& script,
+                                std::optional<std::uint64_t> seed, std::ostream& err, const WindowKind* window,
+                                std::span<const unsigned char> overlay_font, const std::optional<std::string>& notice)
+{
+    if (options.headless) {
+        return std::make_unique<HeadlessHost>(HeadlessSettings{options.frames, script_frames(script), options.dump,
+                                                               options.dump_frames, !options.no_draw});
+    }
+    if (window == nullptr) {
+        throw StartError{std::string("this build has no window.\nTo play without one: ") + program_name +
+                             " --headless --input FILE [--dump DIR] (or --frames N instead of --input)",
+                         exit_usage};
+    }
+    try {
+        return window->open(WindowRun{options, script_frames(script), seed.value_or(0), err, overlay_font, notice});
+    } catch (const NoDisplayError& error) {
+        throw StartError{std::string("no display to open a window on (") + error.what() +
+                             ").\nTo play without a window: " + program_name +
+                             " --headless --input FILE [--dump DIR] (or --frames N instead of --input)",
+                         exit_usage};
+    }
+}
+
+// --no-draw: the renderer discards every frame while the game runs; drawing is back on after it.
+class DrawingSetting {
+public:
+    explicit DrawingSetting(bool draw) { set_drawing(draw); }
+    ~DrawingSetting() { set_drawing(true); }
+    DrawingSetting(const DrawingSetting&) = delete;
+    DrawingSetting& operator=(const DrawingSetting&) = delete;
+};
+
+int run_game(const Options& options, GameMain game_main, std::ostream& err, const WindowKind* window,
+             std::span<const unsigned char> overlay_font)
+{
+    const auto script = read_script(options);
+    const SdFolder sd = ready_sdmc_folder(options, err);
+    std::optional<SdmcLock> lock;
+    if (sd.folder) lock_sdmc_folder(lock, *sd.folder, options);
+    check_record_file(options, sd.folder, window);
+    const auto seed = clock_seed(options, script);
+    const auto host = make_host(options, script, seed, err, window, overlay_font, sd.without_card);
+    int status = 0;
+    {
+        DrawingSetting drawing(!options.no_draw);
+        RunningServices services(sd.folder.value_or(std::filesystem::path()),
+                                 options.sdmc_card ? RenameRule::card : RenameRule::replace, seed, *host);
+        status = game_main();
+    }
+    host->finish();
+    if (const auto failure = host->failure()) {
+        err << program_name << ": " << *failure << '\n';
+        return exit_failure;
+    }
+    return status;
+}
+
+}  // namespace
+
+int start_handheld(std::span<const char* const> arguments, GameMain game_main, std::string_view version,
+                   std::ostream& out, std::ostream& err, const WindowKind* window,
+                   std::span<const unsigned char> overlay_font)
+{
+    Options options;
+    try {
+        options = parse_options(arguments);
+    } catch (const UsageError& error) {
+        err << program_name << ": " << error.what() << '\n' << usage_text();
+        return exit_usage;
+    }
+    if (options.show_help) {
+        out << help_text(window ? window->help() : std::string());
+        return 0;
+    }
+    if (options.show_version) {
+        out << program_name << ' ' << version << '\n';
+        return 0;
+    }
+    try {
+        return run_game(options, game_main, err, window, overlay_font);
+    } catch (const StartError& error) {
+        err << program_name << ": " << error.message << '\n' << std::flush;
+        if (error.shown_in_a_window && window != nullptr) window->show_message(error.message, overlay_font);
+        return error.status;
+    } catch (const std::exception& error) {
+        err << program_name << ": " << error.what() << '\n';
+        return exit_failure;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// The notices over the window: the newest one, for two seconds.
+#include <gtest/gtest.h>
+
+#include "window/core/notices.hpp"
+
+namespace {
+
+TEST(Notices, TheNewestShowsForTwoSecondsThenNone)
+{
+    platform::Notices notices;
+    EXPECT_EQ(notices.current(0), std::nullopt);
+    notices.show("pad connected: one", 1000);
+    EXPECT_EQ(notices.current(1000).value_or(""), "pad connected: one");
+    notices.show("screenshot saved: /x.png", 2500);
+    EXPECT_EQ(notices.current(2999).value_or(""), "screenshot saved: /x.png") << "the newer replaces it";
+    EXPECT_EQ(notices.current(2500 + platform::notice_milliseconds - 1).value_or(""), "screenshot saved: /x.png");
+    EXPECT_EQ(notices.current(2500 + platform::notice_milliseconds), std::nullopt);
+    EXPECT_EQ(notices.current(100), std::nullopt) << "a clock read before it came";
+}
+
+}  // namespace

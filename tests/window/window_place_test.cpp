@@ -1,0 +1,183 @@
+// The window's first place and size: kept places on displays that are there, fitting with the
+// window manager's borders; and the command line and the player's changes over settings.ini.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "window/core/settings_merge.hpp"
+#include "window/window_frame.hpp"
+
+namespace {
+
+using platform::DisplayArea;
+using platform::KeptSettings;
+using platform::LayoutKind;
+using platform::PixelRect;
+using platform::PixelSize;
+using platform::WindowBorders;
+using platform::WindowPosition;
+
+constexpr WindowBorders no_borders{};
+constexpr WindowBorders title_bar{20, 1, 5, 1};  // what a small window manager gives
+
+// A laptop's 1366 x 768 with a panel along the bottom, and a second display to its left.
+const std::vector<DisplayArea> two_displays{
+    {{0, 0, 1366, 768}, {0, 0, 1366, 740}},
+    {{-1920, 0, 1920, 1080}, {-1920, 0, 1920, 1080}},
+};
+
+KeptSettings kept(LayoutKind kind, std::optional<WindowPosition> position, std::optional<PixelSize> size)
+{
+    KeptSettings settings;
+    settings.layout.kind = kind;
+    settings.position = position;
+    settings.size = size;
+    return settings;
+}
+
+TEST(WindowPlace, TheFirstStartTakesTheLargestWholeScaleWhoseFrameFits)
+{
+    struct Case {
+        const char* what;
+        std::vector<DisplayArea> displays;
+        KeptSettings start;
+        std::optional<int> scale;
+        WindowBorders borders;
+        PixelRect expected;
+    };
+    const std::vector<DisplayArea> tall{{{0, 0, 1000, 980}, {0, 0, 1000, 970}}};
+    const std::vector<Case> cases{
+        {"2x fits without a title bar", tall, {}, std::nullopt, no_borders, {100, 5, 800, 960}},
+        {"the title bar leaves 1x", tall, {}, std::nullopt, title_bar, {300, 252, 400, 480}},
+        {"side by side on the laptop",
+         two_displays,
+         kept(LayoutKind::side_by_side, {}, {}),
+         std::nullopt,
+         title_bar,
+         {323, 257, 720, 240}},
+        {"--scale wins, its title bar on the screen", two_displays, {}, 3, title_bar, {83, 20, 1200, 1440}},
+        {"no display known: 1x at the origin", {}, {}, std::nullopt, no_borders, {0, 0, 400, 480}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PixelRect rect = platform::start_rect(c.start, c.scale, c.displays, c.borders);
+        EXPECT_EQ(rect, c.expected);
+        if (!c.scale && !c.displays.empty()) {
+            const PixelRect frame = platform::frame_around(rect, c.borders);
+            const PixelRect& usable = c.displays[0].usable;
+            EXPECT_GE(frame.y, usable.y) << "the title bar is on the screen";
+            EXPECT_GE(frame.x, usable.x);
+            EXPECT_LE(frame.x + frame.width, usable.x + usable.width);
+            EXPECT_LE(frame.y + frame.height, usable.y + usable.height);
+        }
+    }
+}
+
+TEST(WindowPlace, AKeptPlaceIsUsedOnlyOnADisplayThatIsThere)
+{
+    struct Case {
+        const char* what;
+        KeptSettings start;
+        PixelRect expected;
+    };
+    const std::vector<Case> cases{
+        {"on the laptop", kept(LayoutKind::stacked, WindowPosition{100, 50}, PixelSize{500, 600}), {101, 70, 500, 600}},
+        {"on the display to the left",
+         kept(LayoutKind::stacked, WindowPosition{-1800, 100}, PixelSize{800, 960}),
+         {-1799, 115, 800, 960}},  // moved up so that its frame fits
+        {"off every display: centred anew",
+         kept(LayoutKind::stacked, WindowPosition{5000, 3000}, PixelSize{500, 600}),
+         {433, 77, 500, 600}},
+        {"bigger than the laptop: fitted",
+         kept(LayoutKind::stacked, WindowPosition{0, 0}, PixelSize{3000, 2000}),
+         {1, 20, 1364, 715}},
+        {"partly off the edge: moved in",
+         kept(LayoutKind::stacked, WindowPosition{1100, 400}, PixelSize{400, 480}),
+         {965, 255, 400, 480}},
+        {"a place without a size", kept(LayoutKind::stacked, WindowPosition{10, 10}, std::nullopt), {11, 30, 400, 480}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::start_rect(c.start, std::nullopt, two_displays, title_bar), c.expected);
+    }
+}
+
+TEST(KeptSettings, StartOptionsWinForTheRunAndNeverReachTheFile)
+{
+    KeptSettings file = kept(LayoutKind::side_by_side, WindowPosition{10, 20}, PixelSize{1440, 480});
+    file.layout.swapped = false;
+    file.layout.scale = platform::ScaleMode::crisp_whole;
+
+    platform::StartRequest nothing_given;
+    EXPECT_EQ(platform::settings_for_run(file, nothing_given), file);
+
+    platform::StartRequest all_given;
+    all_given.layout = {LayoutKind::stacked, true, platform::ScaleMode::smooth};
+    all_given.fullscreen = true;
+    all_given.given = {true, true, true, true};
+    KeptSettings run = platform::settings_for_run(file, all_given);
+    EXPECT_EQ(run.layout, all_given.layout);
+    EXPECT_TRUE(run.fullscreen);
+    EXPECT_EQ(run.position, file.position) << "no option places the window";
+    EXPECT_EQ(run.size, std::nullopt) << "the kept size is the side-by-side layout's";
+
+    platform::StartRequest scaled;
+    scaled.scale = 2;
+    EXPECT_EQ(platform::settings_for_run(file, scaled).size, std::nullopt) << "--scale sizes the window";
+
+    // A run that changed nothing leaves the file as it was, whatever the options gave.
+    run.position = WindowPosition{300, 200};
+    run.size = PixelSize{400, 480};
+    EXPECT_EQ(platform::settings_after_run(file, run, run), file);
+}
+
+TEST(KeptSettings, WhatThePlayerChangesIsKeptAndNothingElse)
+{
+    const KeptSettings file = kept(LayoutKind::stacked, std::nullopt, PixelSize{800, 960});
+    KeptSettings start = file;
+    start.layout.swapped = true;  // --swap
+    start.position = WindowPosition{283, 0};
+
+    struct Case {
+        const char* what;
+        std::function<void(KeptSettings&)> change;
+        std::function<void(KeptSettings&)> expected;
+    };
+    const std::vector<Case> cases{
+        {"F8", [](auto& s) { s.layout.scale = platform::ScaleMode::smooth; },
+         [](auto& s) { s.layout.scale = platform::ScaleMode::smooth; }},
+        {"F9 undoes --swap", [](auto& s) { s.layout.swapped = false; }, [](auto& s) { s.layout.swapped = false; }},
+        {"F11", [](auto& s) { s.fullscreen = true; }, [](auto& s) { s.fullscreen = true; }},
+        {"moved",
+         [](auto& s) {
+             s.position = WindowPosition{5, 6};
+         },
+         [](auto& s) {
+             s.position = WindowPosition{5, 6};
+         }},
+        {"resized",
+         [](auto& s) {
+             s.size = PixelSize{900, 1000};
+         },
+         [](auto& s) {
+             s.size = PixelSize{900, 1000};
+         }},
+        {"F10 takes the size along", [](auto& s) { s.layout.kind = LayoutKind::side_by_side; },
+         [](auto& s) {
+             s.layout.kind = LayoutKind::side_by_side;
+             s.size = PixelSize{800, 960};
+         }},
+        {"F9 twice", [](auto&) {}, [](auto&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeptSettings end = start;
+        c.change(end);
+        KeptSettings expected = file;
+        c.expected(expected);
+        EXPECT_EQ(platform::settings_after_run(file, start, end), expected);
+    }
+}
+
+}  // namespace
