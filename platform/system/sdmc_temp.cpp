@@ -45,7 +45,7 @@ bool whole_progress_copy(const fs::path& file)
     constexpr std::size_t progress_bytes = 162;
     const FileText read = read_regular_file(file, progress_bytes);
     return read.ok() && read.text.size() == progress_bytes &&
-           std::ranges::all_of(read.text, [](char byte) { return byte == 0 || byte == 1; });
+           std::all_of(read.text.begin(), read.text.end(), [](char byte) { return byte == 0 || byte == 1; });
 }
 
 struct Leftover {
