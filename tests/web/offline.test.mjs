@@ -82,15 +82,22 @@ describe('the web edition', () => {
       execFileSync('cmake', [`-DTEMPLATE=${path.join(repository, 'platform/web/page/service-worker.js')}`,
                              `-DPAGE=${served.folder}`, `-DFILES=${files.join(';')}`,
                              '-P', path.join(repository, 'platform/web/stamp_service_worker.cmake')]);
-      // What the browser does on the next visit, asked for at once. Chromium answers it only after
-      // about a minute (whatever the machine), hence the longer bound.
-      await game.evaluate('the service worker\'s update', async () => {
-        await (await navigator.serviceWorker.getRegistration()).update();
+      // What the browser does on the next visit, asked for at once (Chromium answers it only after
+      // about a minute, whatever the machine, hence the longer bound). The new worker installs
+      // beside the page, takes over and drops the old cache: it is "activated" once that is done.
+      const update = await game.evaluate('the new worker to install and take over', async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const old = registration.active;
+        await registration.update();
+        const fresh = registration.installing ?? registration.waiting ?? registration.active;
+        if (fresh === old) return { state: 'no new worker' };
+        const settled = () => fresh.state === 'activated' || fresh.state === 'redundant';
+        if (!settled()) await new Promise(resolve => fresh.addEventListener('statechange', () => settled() && resolve()));
+        return { state: fresh.state, caches: await caches.keys() };
       }, undefined, 150);
-      // The new worker installs beside the page, then takes over and drops the old cache.
-      await game.wait_for('the new worker to replace the old cache',
-                          first => caches.keys().then(names => names.length === 1 && names[0] !== first),
-                          { arg: first_cache, polling: 100 });
+      assert.equal(update.state, 'activated');
+      assert.equal(update.caches.length, 1, `the caches are ${update.caches}`);
+      assert.notEqual(update.caches[0], first_cache, 'the old cache is kept');
       await game.reload();
       const css = await game.evaluate('page.css', () => fetch('page.css').then(answer => answer.text()));
       assert.match(css, /a new build/, 'the page still comes from the old cache');

@@ -50,7 +50,7 @@ export async function within(what, seconds, promise, seen) {
   }
 }
 
-// Waits until `condition` (run in the page, with `arg`; it may return a promise) is true, for
+// Waits until `condition` (run in the page, with `arg`) is true, for
 // at most `seconds` (stretched); a failure names the step and what `seen` gives.
 export async function wait_in_page(page, what, condition, { arg, seconds = 30, seen, polling = 'raf' } = {}) {
   try {
