@@ -144,6 +144,17 @@ contact-sheet: play-configure
 	cmake --build $(BUILD) --target contact-sheet
 	$(BUILD)/tools/contact_sheet/contact-sheet sheet.png
 
+# The pictures changed since the commit BEFORE, each before and after, into
+# docs/screenshots/pictures-before-after.png.
+.PHONY: pictures-before-after
+pictures-before-after: play-configure
+	@test -n "$(BEFORE)" || { echo "usage: make pictures-before-after BEFORE=COMMIT" >&2; exit 2; }
+	cmake --build $(BUILD) --target contact-sheet
+	rm -rf $(BUILD)/pictures-before && mkdir -p $(BUILD)/pictures-before
+	git archive $(BEFORE) assets/pictures | tar -x -C $(BUILD)/pictures-before
+	$(BUILD)/tools/contact_sheet/contact-sheet --before $(BUILD)/pictures-before/assets/pictures \
+	  docs/screenshots/pictures-before-after.png
+
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize build-fuzz build-bench build-web build-deb build-headless
 

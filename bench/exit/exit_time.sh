@@ -1,5 +1,6 @@
 #!/bin/bash
-# The time from Escape (sent by xdotool, as a player's key) to the window program's exit, under a
+# The time from the Escape that answers the quit question (the first Escape asks; both sent by
+# xdotool, as a player's keys) to the window program's exit, under a
 # virtual X server of its own, with and without a window manager (openbox), with 0 and with 8
 # virtual pads; and from closing the window (openbox's Alt+F4) to the exit. Usage: bench/exit/exit_time.sh [PROGRAM] [RUNS]  (default build/TESSERAVOLTIX_2DS, 10)
 # Needs xvfb, xdotool, openbox and gcc (make test installs them). Prints one line per case:
@@ -23,7 +24,7 @@ stop_all() {
 }
 trap stop_all EXIT
 
-one_run() {  # PADS KEY: prints the milliseconds from the key to the exit
+one_run() {  # PADS KEY: prints the milliseconds from the key to the exit (Escape asks first)
     local card="$work/card-$RANDOM"
     mkdir -p "$card"
     VIRTUAL_PADS=$1 LD_PRELOAD="$work/virtual_pads.so" \
@@ -36,6 +37,7 @@ one_run() {  # PADS KEY: prints the milliseconds from the key to the exit
     local pads
     pads=$(grep -c '^gamepad:' "$card/err" || true)
     [ "$pads" = "$1" ] || { echo "expected $1 pads, the program saw $pads" >&2; exit 1; }
+    if [ "$2" = Escape ]; then xdotool key Escape; fi  # the question, which the timed Escape answers
     local start end
     start=$(date +%s%N)
     xdotool key "$2"

@@ -104,7 +104,7 @@ PixelRect start_rect(const KeptSettings& start, std::optional<int> scale, std::s
         return {at.x + borders.left, at.y + borders.top, asked.width, asked.height};
     }
     const PixelRect& usable = displays[display.value_or(0)].usable;
-    const PixelSize size = start.size || scale ? asked : times(one, fitting_scale(start.layout, usable, borders));
+    const PixelSize size = start.size || scale ? asked : fitting_size(start.layout, usable, borders);
     return placed_window(size, display ? start.position : std::nullopt, usable, borders, !scale);
 }
 

@@ -1,6 +1,6 @@
 // The window on the desktop through SDL: the displays there are, the borders a window manager
-// adds, and the window's first place (a kept one, or centred at the largest whole scale whose
-// window, title bar included, fits the display's usable area).
+// adds, and the window's first place (a kept one, or centred at the largest size whose window,
+// title bar included, fits the display's usable area).
 #pragma once
 
 #include <SDL.h>
@@ -35,7 +35,7 @@ void set_window_rect(SDL_Window* window, const PixelRect& rect);
 
 // Where the window's inside goes at the start: at the kept position when that is on one of the
 // displays, else centred on the first; at the kept size, or `scale` times the layout's, or the
-// largest whole scale that fits. Everything but a --scale size is fitted into the display's
+// largest size of the layout's shape that fits (fitting_size). Everything but a --scale size is fitted into the display's
 // usable area with the borders around it.
 PixelRect start_rect(const KeptSettings& start, std::optional<int> scale, std::span<const DisplayArea> displays,
                      const WindowBorders& borders);

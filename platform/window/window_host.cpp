@@ -7,8 +7,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "3ds.h"
 #include "window/core/screenshot.hpp"
 #include "window/core/settings_merge.hpp"
+#include "window/quit_question.hpp"
 #include "window/window_manager.hpp"
 
 namespace platform {
@@ -120,7 +122,9 @@ bool WindowHost::keep_running()
 
 InputSample WindowHost::sample_input()
 {
-    const InputSample sample = plan_.scripted() ? plan_.scripted_input() : input_.sample();
+    InputSample sample = plan_.scripted() ? plan_.scripted_input() : input_.sample();
+    if (quit_confirmed_) sample.keys |= KEY_SELECT;
+    quit_confirmed_ = false;
     if (!plan_.scripted()) view_.set_pointer(input_.shown_pointer());  // drawn with the next frame
     if (recorder_) recorder_->sampled(sample);
     return sample;
@@ -171,6 +175,7 @@ void WindowHost::wait_while_stopped()
 
 void WindowHost::handle(const SDL_Event& event)
 {
+    if (quit_asked_ ? answers_quit_question(event) : asks_to_quit(event)) return;
     switch (event.type) {
     case SDL_QUIT:
         closed_ = true;
@@ -203,8 +208,29 @@ void WindowHost::handle(const SDL_Event& event)
     default:
         break;
     }
-    // The help is modal: under it, as while paused, no key, pad or stylus reaches a button.
-    if (!paused() && !help_shown_) input_.handle(event);
+    // The help and the quit question are modal: under them, as while paused, no key, pad or
+    // stylus reaches a button.
+    if (!paused() && !help_shown_ && !quit_asked_) input_.handle(event);
+}
+
+bool WindowHost::asks_to_quit(const SDL_Event& event)
+{
+    if (plan_.scripted() || help_shown_ || (input_.buttons_pressed_by(event) & KEY_SELECT) == 0) return false;
+    quit_asked_ = true;
+    input_.release_all();
+    refresh_overlay();
+    return true;
+}
+
+bool WindowHost::answers_quit_question(const SDL_Event& event)
+{
+    const QuitAnswer answer = quit_answer(event, input_.buttons_pressed_by(event));
+    if (answer == QuitAnswer::none) return false;
+    quit_asked_ = false;
+    quit_confirmed_ = answer == QuitAnswer::quit;
+    if (quit_confirmed_) paused_by_key_ = paused_by_focus_ = false;  // the pass that ends the game runs
+    refresh_overlay();
+    return true;
 }
 
 void WindowHost::handle_window_event(const SDL_WindowEvent& event)
@@ -220,6 +246,8 @@ void WindowHost::handle_window_event(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
+        settings_changed();  // maximised or not is kept
+        [[fallthrough]];
     case SDL_WINDOWEVENT_SHOWN:
         minimised_ = false;
         break;
@@ -328,14 +356,19 @@ void WindowHost::take_screenshot()
 
 void WindowHost::refresh_overlay()
 {
-    view_.set_overlay(overlay_.draw(help_shown_, paused()));
+    view_.set_overlay(overlay_.draw(overlay_content()));
     view_.redraw();
+}
+
+OverlayContent WindowHost::overlay_content() const
+{
+    return {.help = help_shown_, .paused = paused(), .quit_question = quit_asked_};
 }
 
 void WindowHost::renew_view()
 {
     view_.renew_textures();
-    view_.set_overlay(overlay_.draw(help_shown_, paused()));
+    view_.set_overlay(overlay_.draw(overlay_content()));
     view_.set_notice(notice_shown_ ? &overlay_.draw_notice(*notice_shown_) : nullptr);
     view_.show(handheld_.canvas(), std::nullopt);
 }
@@ -364,7 +397,7 @@ void WindowHost::refresh_notice()
 
 KeptSettings WindowHost::settings_now() const
 {
-    return {view_.layout(), view_.fullscreen(), windowed_.position, windowed_.size};
+    return {view_.layout(), view_.fullscreen(), view_.maximised(), windowed_.position, windowed_.size};
 }
 
 void WindowHost::note_window_place()

@@ -88,6 +88,8 @@ public:
     std::optional<std::string> failure() const override;
 
     bool paused() const { return paused_by_key_ || paused_by_focus_; }
+    // SELECT from the keyboard or a pad asked "Quit?": the game is paused until an answer.
+    bool quit_asked() const { return quit_asked_; }
     // The F1 help is shown: modal, it takes every key, pad button and the stylus; F1 or Escape closes it.
     bool help_shown() const { return help_shown_; }
     // The notice shown over the game now, if any ("screenshot saved: PATH", "progress cannot be
@@ -117,10 +119,15 @@ private:
     void handle(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
     void handle_pad_plugging(const SDL_Event& event);
+    // A SELECT pressed by a player (not a script) asks first; true when `event` did.
+    bool asks_to_quit(const SDL_Event& event);
+    // While the question shows: true when `event` answered it (and is then no button).
+    bool answers_quit_question(const SDL_Event& event);
     void act(HostAction action);
     void change_layout(const LayoutChoice& layout);
     void take_screenshot();
     void refresh_overlay();
+    OverlayContent overlay_content() const;
     // After the renderer lost its textures: everything shown is uploaded again and drawn.
     void renew_view();
     // Shows `text` over the game for a moment (it goes to the messages too, where the caller says).
@@ -133,7 +140,7 @@ private:
     void keep_settings();
     // A file call of the game failed (inside the game's call: the notice is drawn at the next pass).
     void note_file_failure(const FileFailure& failure);
-    bool stopped() const { return minimised_ || paused(); }
+    bool stopped() const { return minimised_ || paused() || quit_asked_; }
 
     std::ostream& messages_;
     StopSignals stop_signals_;
@@ -164,6 +171,8 @@ private:
     bool paused_by_key_ = false;
     bool paused_by_focus_ = false;
     bool help_shown_ = false;
+    bool quit_asked_ = false;
+    bool quit_confirmed_ = false;  // the next sample holds SELECT, which the game ends on
     bool recording_saved_ = false;
     std::uint64_t last_presented_pass_ = 0;
 };

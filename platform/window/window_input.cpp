@@ -70,6 +70,22 @@ void WindowInput::handle(const SDL_Event& event)
     }
 }
 
+std::uint32_t WindowInput::buttons_pressed_by(const SDL_Event& event) const
+{
+    std::uint32_t buttons = 0;
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        for (const auto& binding : keys_) {
+            if (binding.key == event.key.keysym.sym) buttons |= binding.button;
+        }
+    } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        const auto pad = pads_.find(event.cbutton.which);
+        if (pad != pads_.end() && event.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
+            buttons = gamepad_button_key(static_cast<SDL_GameControllerButton>(event.cbutton.button), pad->second.face);
+        }
+    }
+    return buttons;
+}
+
 void WindowInput::set_view(const PointerView& view)
 {
     view_ = view;

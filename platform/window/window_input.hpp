@@ -38,6 +38,9 @@ public:
 
     // Keyboard, mouse, gamepad button and axis, and focus events.
     void handle(const SDL_Event& event);
+    // The buttons (KEY_ bits) that `event` would press: a key going down (not a repeat) or a
+    // known pad's button; 0 for every other event. Changes nothing.
+    std::uint32_t buttons_pressed_by(const SDL_Event& event) const;
     // The window was resized or the layout changed. A stylus held while the bottom screen goes
     // out of sight lifts.
     void set_view(const PointerView& view);

@@ -67,12 +67,13 @@ sftd_font* WindowOverlay::font()
     return font_;
 }
 
-const Canvas* WindowOverlay::draw(bool help, bool paused)
+const Canvas* WindowOverlay::draw(const OverlayContent& content)
 {
-    if (!help && !paused) return nullptr;
+    if (!content.help && !content.paused && !content.quit_question) return nullptr;
     clear(canvas_, transparent);
-    if (help) draw_guide();
-    if (paused) draw_paused_hint(help);
+    if (content.help) draw_guide();
+    if (content.paused) draw_paused_hint(content.help);
+    if (content.quit_question) draw_quit_question();
     return &canvas_;
 }
 
@@ -135,17 +136,34 @@ void WindowOverlay::draw_paused_hint(bool below_guide)
         write(margin, overlay_height - 14, title, overlay_width - 2 * margin, "PAUSED - F4 resumes");
         return;
     }
-    const int w = 180;
-    const int h = 40;
+    const auto [x, y] = centred_box(180, 40);
+    write_centred(y + 4, title, large, "PAUSED");
+    write_centred(y + 26, plain, small, "F4 resumes");
+}
+
+void WindowOverlay::draw_quit_question()
+{
+    const auto [x, y] = centred_box(260, 74);
+    write_centred(y + 6, title, large, "Quit TESSERAVOLTIX?");
+    write_centred(y + 28, plain, small, "Solved pictures are kept.");
+    write_centred(y + 46, plain, small, "Escape, Enter, A or SELECT again: quit");
+    write_centred(y + 58, heading, small, "any other key, button or click: play on");
+}
+
+std::pair<int, int> WindowOverlay::centred_box(int w, int h)
+{
     const int x = (overlay_width - w) / 2;
     const int y = (overlay_height - h) / 2;
     framed_box(canvas_, x, y, w, h);
+    return {x, y};
+}
+
+void WindowOverlay::write_centred(int y, std::uint32_t colour, unsigned size, std::string_view text)
+{
     sftd_font* shown = font();
     if (!shown) return;
-    const int word_width = text_width(*shown, large, "PAUSED");
-    draw_text(canvas_, *shown, x + (w - word_width) / 2, y + 4, title, large, "PAUSED");
-    const int hint_width = text_width(*shown, small, "F4 resumes");
-    draw_text(canvas_, *shown, x + (w - hint_width) / 2, y + 26, plain, small, "F4 resumes");
+    const std::string fitted = fit_text_width(*shown, size, text, overlay_width - 2 * margin);
+    draw_text(canvas_, *shown, (overlay_width - text_width(*shown, size, fitted)) / 2, y, colour, size, fitted);
 }
 
 }  // namespace platform

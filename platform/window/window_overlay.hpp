@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "render/canvas.hpp"
@@ -14,6 +15,13 @@
 #include "window/key_config.hpp"
 
 namespace platform {
+
+// What the overlay shows; nothing of it: no overlay.
+struct OverlayContent {
+    bool help = false;           // the F1 guide
+    bool paused = false;         // the PAUSED hint
+    bool quit_question = false;  // "Quit TESSERAVOLTIX?", over the rest
+};
 
 class WindowOverlay {
 public:
@@ -26,7 +34,7 @@ public:
     WindowOverlay& operator=(const WindowOverlay&) = delete;
 
     // The overlay for that state, or null when there is nothing to show. Valid until the next call.
-    const Canvas* draw(bool help, bool paused);
+    const Canvas* draw(const OverlayContent& content);
     // A notice line on a strip of its own (overlay_width x notice_height). Valid until the next call.
     const Canvas& draw_notice(std::string_view text);
 
@@ -34,6 +42,11 @@ private:
     sftd_font* font();
     void draw_guide();
     void draw_paused_hint(bool below_guide);
+    void draw_quit_question();
+    // A framed box w x h in the middle of the overlay; returns its top-left corner's x and y.
+    std::pair<int, int> centred_box(int w, int h);
+    // A line centred in the overlay's width at y.
+    void write_centred(int y, std::uint32_t colour, unsigned size, std::string_view text);
     void write(int x, int y, std::uint32_t colour, int width, std::string_view text);
     void write_on(Canvas& canvas, int x, int y, std::uint32_t colour, int width, std::string_view text);
 

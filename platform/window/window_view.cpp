@@ -45,7 +45,8 @@ constexpr SDL_Rect bottom_on_canvas{bottom_screen_left, bottom_screen_top, botto
 
 }  // namespace
 
-WindowView::WindowView(const KeptSettings& start, std::optional<int> wanted_scale) : layout_(start.layout)
+WindowView::WindowView(const KeptSettings& start, std::optional<int> wanted_scale)
+    : layout_(start.layout), fixed_scale_(wanted_scale.has_value())
 {
     const std::vector<DisplayArea> displays = display_areas();
     // Placed first as if without borders: a new window's position is its frame's.
@@ -62,11 +63,14 @@ WindowView::WindowView(const KeptSettings& start, std::optional<int> wanted_scal
     // manager's borders are those of the window that stays; and whether a window manager makes
     // it fullscreen can only be asked once there is a window.
     if (start.fullscreen) {
+        maximised_under_fullscreen_ = start.maximised;
+        before_fullscreen_ = start_rect_;
         enter_fullscreen();
     } else {
         start_borders_ = settled_borders(window_.get());
         start_rect_ = start_rect(start, wanted_scale, displays, start_borders_);
         set_window_rect(window_.get(), start_rect_);
+        if (start.maximised) SDL_MaximizeWindow(window_.get());
     }
 }
 
@@ -126,19 +130,26 @@ void WindowView::set_layout(const LayoutChoice& layout)
 {
     const bool other_size = layout_size(layout) != layout_size(layout_);
     const bool free_to_resize = !fullscreen() && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MAXIMIZED) == 0;
-    if (other_size && free_to_resize) {
-        // The scale shown, or less where the new window and its title bar would not fit.
-        const WindowBorders borders = borders_of(window_.get());
-        const auto usable = usable_area_of(window_.get());
-        int scale = fitting_whole_scale(layout_, window_units());
-        if (usable) scale = std::min(scale, fitting_scale(layout, *usable, borders));
-        const PixelSize size = layout_size(layout);
-        PixelRect rect = window_rect(window_.get());
-        rect.width = size.width * scale;
-        rect.height = size.height * scale;
-        set_window_rect(window_.get(), usable ? fitted_window(rect, *usable, borders) : rect);
-    }
+    const PixelRect now = window_rect(window_.get());
+    const int scale_shown = fitting_whole_scale(layout_, {now.width, now.height});
     layout_ = layout;
+    if (other_size && free_to_resize) fit_to_display(now, fixed_scale_ ? std::optional(scale_shown) : std::nullopt);
+}
+
+void WindowView::fit_to_display(const PixelRect& around, std::optional<int> whole_scale)
+{
+    const PixelSize one = layout_size(layout_);
+    const auto times = [&](int scale) { return PixelSize{one.width * scale, one.height * scale}; };
+    const WindowBorders borders = borders_of(window_.get());
+    const auto usable = usable_area_of(window_.get());
+    if (!usable) {  // SDL cannot tell: where it was, at the scale asked
+        const PixelSize size = times(whole_scale.value_or(1));
+        set_window_rect(window_.get(), {around.x, around.y, size.width, size.height});
+        return;
+    }
+    const PixelSize size = whole_scale ? times(std::min(*whole_scale, fitting_scale(layout_, *usable, borders)))
+                                       : fitting_size(layout_, *usable, borders);
+    set_window_rect(window_.get(), recentred_window(around, size, *usable, borders));
 }
 
 void WindowView::toggle_fullscreen()
@@ -147,9 +158,32 @@ void WindowView::toggle_fullscreen()
         uncover_display();
     } else if (fullscreen()) {
         SDL_SetWindowFullscreen(window_.get(), 0);
+        leave_fullscreen(before_fullscreen_);
     } else {
+        maximised_under_fullscreen_ = maximised();
+        before_fullscreen_ = window_rect(window_.get());
         enter_fullscreen();
     }
+}
+
+// Back from fullscreen: maximised again, or the largest window that fits, where it was (a
+// --scale run's window as it was).
+void WindowView::leave_fullscreen(const PixelRect& windowed)
+{
+    if (maximised_under_fullscreen_) {
+        SDL_MaximizeWindow(window_.get());
+    } else if (fixed_scale_) {
+        set_window_rect(window_.get(), windowed);
+    } else {
+        fit_to_display(windowed, std::nullopt);
+    }
+    maximised_under_fullscreen_ = false;
+}
+
+bool WindowView::maximised() const
+{
+    if (fullscreen()) return maximised_under_fullscreen_;
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MAXIMIZED) != 0;
 }
 
 void WindowView::enter_fullscreen()
@@ -182,9 +216,8 @@ void WindowView::uncover_display()
     SDL_Window* window = window_.get();
     const SDL_Rect windowed = *covering_;
     covering_.reset();
-    SDL_SetWindowSize(window, windowed.w, windowed.h);
-    SDL_SetWindowPosition(window, windowed.x, windowed.y);
     SDL_SetWindowBordered(window, SDL_TRUE);
+    leave_fullscreen({windowed.x, windowed.y, windowed.w, windowed.h});
 }
 
 bool WindowView::fullscreen() const

@@ -31,8 +31,8 @@ struct WindowPlace {
 class WindowView {
 public:
     // Opens the window in the layout and place kept (see start_rect: at `scale` times the
-    // layout's size, or the kept size, or the largest whole scale whose window, title bar
-    // included, fits the display's usable area). SDL's video must be running.
+    // layout's size, or the kept size, or the largest size whose window, title bar included,
+    // fits the display's usable area), maximised if kept so. SDL's video must be running.
     // Throws NoDisplayError when no window opens, HostError when it cannot be drawn into.
     WindowView(const KeptSettings& start, std::optional<int> scale);
     ~WindowView();
@@ -61,11 +61,16 @@ public:
     }
 
     const LayoutChoice& layout() const { return layout_; }
-    // Takes the new layout; a window that is neither fullscreen nor maximised gets the new
-    // layout's size at the scale it shows now, or smaller where that would not fit its display.
+    // Takes the new layout; a window that is neither fullscreen nor maximised becomes the
+    // largest of the new layout's shape that fits its display (fitting_size; with --scale, the
+    // new layout at the scale shown, or less where that does not fit), its centre kept.
     void set_layout(const LayoutChoice& layout);
+    // Leaving fullscreen, the window is maximised again if it was, else it becomes the largest
+    // that fits, centred where it was (with --scale, the window it was).
     void toggle_fullscreen();
     bool fullscreen() const;
+    // Maximised by the window manager (while fullscreen: whether it was, and will be again).
+    bool maximised() const;
 
     // Where the window was put when it opened.
     WindowPlace start_place() const;
@@ -97,11 +102,16 @@ private:
     void draw_overlay(PixelSize output);
     void draw_notice(const ScreenPlacement& placement);
     void enter_fullscreen();
+    void leave_fullscreen(const PixelRect& windowed);
+    // The layout's window centred where `around` is, as large as fits its display, or at
+    // `whole_scale` where that fits.
+    void fit_to_display(const PixelRect& around, std::optional<int> whole_scale);
     void cover_display();
     void uncover_display();
 
     LayoutChoice layout_;
-    PixelRect start_rect_;  // the window's inside when it opened
+    bool fixed_scale_ = false;  // --scale: layouts keep the scale shown, fullscreen gives the window back
+    PixelRect start_rect_;      // the window's inside when it opened
     WindowBorders start_borders_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
@@ -116,6 +126,8 @@ private:
     bool pointer_moved_ = false;        // since the last draw: the next show draws even an equal picture
     PixelSize drawn_size_;              // the output's size at the last draw
     std::optional<SDL_Rect> covering_;  // fullscreen without a window manager: the windowed place
+    PixelRect before_fullscreen_;       // fullscreen with a window manager: the windowed place
+    bool maximised_under_fullscreen_ = false;
 };
 
 }  // namespace platform

@@ -297,7 +297,7 @@ std::vector<BadInput> bad_inputs()
         {"TwoGamesOnOneCardInTheWindow", {"--sdmc", "{card}", "--config-dir", "{root}/config"}, another_game_on_the_card, 2,
          "the SD folder {card} is in use by another TESSERAVOLTIX (pid ", {}, {}, true, {}, {"Return"}},
         // The window's files: never waited on, never written through; F12 into a folder that
-        // cannot be made says so and the game plays on (Escape then quits).
+        // cannot be made says so and the game plays on (Escape twice then quits: it asks first).
         {"KeysIniIsAFifo", window_run, with_config(fifo_at("config/keys.ini")), 0,
          "config/keys.ini: is a FIFO, not a regular file; playing with the default keys", {}, {}, true},
         {"PadMappingsAreFifos", window_run,
@@ -331,7 +331,7 @@ std::vector<BadInput> bad_inputs()
              fs::create_symlink(place.root / "loop-b", place.root / "loop-a");
          }),
          0, "no screenshot: cannot make the screenshot folder", {}, {}, true, {"XDG_PICTURES_DIR={root}/loop-a/pictures"},
-         {"F12", "Escape"}},
+         {"F12", "Escape", "Escape"}},
     };
     // clang-format on
 }

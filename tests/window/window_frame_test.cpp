@@ -118,9 +118,8 @@ TEST_F(WindowManagerTest, TheWholeWindowTitleBarIncludedIsOnTheScreenInEveryLayo
         const PixelRect usable = usable_area();
         const PixelRect frame = frame_of(host);
         EXPECT_TRUE(inside(frame, usable)) << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
-        const int scale = platform::fitting_scale(settings.layout, usable, borders);
-        const platform::PixelSize one = platform::layout_size(settings.layout);
-        EXPECT_EQ(platform::window_rect(host.sdl_window()).width, one.width * scale) << "the largest whole scale";
+        const platform::PixelSize largest = platform::fitting_size(settings.layout, usable, borders);
+        EXPECT_EQ(platform::window_rect(host.sdl_window()).width, largest.width) << "the largest that fits";
 
         press(host, SDLK_F10);  // the next layout, fitted again
         settle(host);

@@ -80,17 +80,22 @@ platform::PixelSize window_size(const WindowHost& host)
     return size;
 }
 
-TEST_F(WindowHostTest, TheFirstWindowIsTheLargestWholeScaleThatFitsTheDisplayAlsoAfterF10)
+TEST_F(WindowHostTest, TheFirstWindowAndEachLayoutAfterF10AreTheLargestThatFitTheDisplay)
 {
-    // The virtual display is 1600 x 1600: stacked fits 3x (1200 x 1440), side by side 2x.
+    // The virtual display is 1600 x 1600, without a window manager: no title bar.
     WindowHost host({.fps = 0});
-    EXPECT_EQ(window_size(host), (platform::PixelSize{1200, 1440}));
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1333, 1600})) << "stacked at 3.33x";
     push_key(host, SDLK_F10);
     ASSERT_TRUE(host.keep_running());
-    EXPECT_EQ(window_size(host), (platform::PixelSize{1440, 480})) << "3x side by side would be 2160 wide";
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1600, 533})) << "side by side at 2.22x";
     push_key(host, SDLK_F10);
     ASSERT_TRUE(host.keep_running());
-    EXPECT_EQ(window_size(host), (platform::PixelSize{640, 480})) << "the scale it showed, though 5x would fit";
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1600, 1200})) << "the touch screen alone at 5x";
+    push_key(host, SDLK_F8);  // smooth, then crisp: the window keeps its size, the picture takes whole steps
+    push_key(host, SDLK_F8);
+    push_key(host, SDLK_F10);
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_EQ(window_size(host), (platform::PixelSize{1200, 1440})) << "stacked in crisp scaling: 3x";
 
     WindowHost wanted({.scale = 4, .fps = 0});
     EXPECT_EQ(window_size(wanted), (platform::PixelSize{1600, 1920})) << "--scale wins";
@@ -195,6 +200,8 @@ TEST_F(WindowHostTest, LayoutKeysMoveTheScreensAndTheStylusWithThem)
     ASSERT_TRUE(host.keep_running());
     EXPECT_EQ(host.view().layout().kind, platform::LayoutKind::side_by_side);
     EXPECT_EQ(window_size(host), (platform::PixelSize{1440, 480}));
+    // The real pointer is put where the click is: the window moved under it, and X tells of that.
+    SDL_WarpMouseInWindow(host.sdl_window(), 800 + 2 * 10, 2 * 20);
     push_button(host, SDL_MOUSEBUTTONDOWN, 800 + 2 * 10, 2 * 20);
     ASSERT_TRUE(host.keep_running());
     auto sample = host.sample_input();
@@ -205,6 +212,7 @@ TEST_F(WindowHostTest, LayoutKeysMoveTheScreensAndTheStylusWithThem)
 
     push_key(host, SDLK_F9);  // swapped: the bottom screen on the left
     ASSERT_TRUE(host.keep_running());
+    SDL_WarpMouseInWindow(host.sdl_window(), 2 * 10, 2 * 20);
     push_button(host, SDL_MOUSEBUTTONDOWN, 2 * 10, 2 * 20);
     ASSERT_TRUE(host.keep_running());
     sample = host.sample_input();
@@ -307,8 +315,85 @@ TEST_F(WindowHostTest, TheHelpIsModalAndEscapeClosesItWithoutQuitting)
     EXPECT_FALSE(host.help_shown());
     EXPECT_EQ(host.sample_input().keys, 0u) << "that Escape is no SELECT";
     push_key(host, SDLK_ESCAPE);
+    push_key(host, SDLK_ESCAPE);
     ASSERT_TRUE(host.keep_running());
-    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_SELECT)) << "without the help Escape is SELECT again";
+    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_SELECT)) << "without the help Escape asks, and confirms";
+}
+
+// A SELECT from a key or a pad asks first; the game is paused meanwhile and gets none of the
+// answer, and only a confirmation gives it its SELECT.
+TEST_F(WindowHostTest, SelectAsksFirstAndOnlyAConfirmationReachesTheGame)
+{
+    struct Case {
+        const char* name;
+        SDL_Keycode asks;
+        std::function<void(const WindowHost&)> answer;
+        bool quits;
+    };
+    const auto key = [](SDL_Keycode pressed, Uint16 modifiers = KMOD_NONE) {
+        return [=](const WindowHost& host) { push_key(host, pressed, modifiers); };
+    };
+    const Case cases[] = {
+        {"EscapeTwice", SDLK_ESCAPE, key(SDLK_ESCAPE), true},
+        {"BackspaceThenEnter", SDLK_BACKSPACE, key(SDLK_RETURN), true},
+        {"EscapeThenKeypadEnter", SDLK_ESCAPE, key(SDLK_KP_ENTER), true},
+        {"EscapeThenA", SDLK_ESCAPE, key(SDLK_a), true},
+        {"EscapeThenBackspace", SDLK_ESCAPE, key(SDLK_BACKSPACE), true},
+        {"EscapeThenB", SDLK_ESCAPE, key(SDLK_b), false},
+        {"EscapeThenAnUnusedKey", SDLK_ESCAPE, key(SDLK_q), false},
+        {"EscapeThenF1", SDLK_ESCAPE, key(SDLK_F1), false},
+        {"EscapeThenAltEnter", SDLK_ESCAPE, key(SDLK_RETURN, KMOD_LALT), false},
+        {"EscapeThenAClickOnTheBottomScreen", SDLK_ESCAPE,
+         [](const WindowHost& host) { push_button(host, SDL_MOUSEBUTTONDOWN, 2 * 200, 2 * 360); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowHost host({.scale = 2, .fps = 0});
+        ASSERT_TRUE(host.keep_running());
+        push_key(host, SDLK_x);  // held from before the question
+        ASSERT_TRUE(host.keep_running());
+        ASSERT_EQ(host.sample_input().keys, static_cast<u32>(KEY_X));
+
+        push_key(host, c.asks);
+        EXPECT_TRUE(waits_for(host, [&] { c.answer(host); })) << "the game ran on under the question";
+        EXPECT_FALSE(host.quit_asked());
+        EXPECT_FALSE(host.help_shown()) << "the answer did nothing else";
+        EXPECT_FALSE(host.view().fullscreen()) << "the answer did nothing else";
+        const auto sample = host.sample_input();
+        EXPECT_EQ(sample.keys, c.quits ? static_cast<u32>(KEY_SELECT) : 0u) << "X came up with the question";
+        ASSERT_TRUE(host.keep_running());
+        EXPECT_EQ(host.sample_input().keys, 0u) << "the answer's key is no button after it either";
+    }
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowUnderTheQuestionEndsAtOnce)
+{
+    WindowHost host({.fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    push_key(host, SDLK_BACKSPACE);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(host.keep_running());
+}
+
+TEST_F(WindowHostTest, AScriptsSelectAndAPausedGamesAnswerGoStraight)
+{
+    {
+        const std::vector<platform::InputSample> script{{}, {KEY_SELECT, 0, 0}};
+        WindowHost host({.fps = 0, .script_frames = script});
+        std::vector<platform::InputSample> sampled;
+        while (host.keep_running() && sampled.size() < 5) sampled.push_back(host.sample_input());
+        EXPECT_EQ(sampled, script) << "a script's SELECT asks nothing";
+        EXPECT_FALSE(host.quit_asked());
+    }
+    WindowHost host({.fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    push_key(host, SDLK_F4);
+    push_key(host, SDLK_ESCAPE);  // asked while paused
+    EXPECT_TRUE(waits_for(host, [&] { push_key(host, SDLK_ESCAPE); })) << "no pass under the pause and the question";
+    EXPECT_FALSE(host.paused()) << "quitting lifts the pause for the last pass";
+    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_SELECT));
 }
 
 TEST_F(WindowHostTest, F12SavesTheLastFrameAsTheHandheldShowsIt)
@@ -361,11 +446,20 @@ TEST_F(WindowHostTest, APadPluggedInMidGameJustWorksAndPulledOutLetsGo)
     EXPECT_NE(messages.str().find("gamepad: "), std::string::npos) << messages.str();
 
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);      // south: B
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_BACK, 1);   // SELECT
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);  // START
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 30000);  // Circle Pad right
     SDL_JoystickUpdate();
     ASSERT_TRUE(host.keep_running());
-    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_B | KEY_SELECT | KEY_CPAD_RIGHT));
+    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_B | KEY_START | KEY_CPAD_RIGHT));
+
+    // Back is SELECT: it asks first, and the pad's A (east) confirms; both queued before the pass.
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_BACK, 1);
+    SDL_JoystickUpdate();
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1);
+    SDL_JoystickUpdate();
+    ASSERT_TRUE(host.keep_running());
+    EXPECT_FALSE(host.quit_asked());
+    EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_SELECT)) << "what was held came up with the question";
 
     SDL_JoystickClose(joystick);
     SDL_JoystickDetachVirtual(device);

@@ -27,6 +27,20 @@ const std::vector<DisplayArea> two_displays{
     {{-1920, 0, 1920, 1080}, {-1920, 0, 1920, 1080}},
 };
 
+}  // namespace
+
+namespace platform {
+
+// Rectangles print as where they are and how large.
+void PrintTo(const PixelRect& rect, std::ostream* out)
+{
+    *out << rect.width << " x " << rect.height << " at " << rect.x << ", " << rect.y;
+}
+
+}  // namespace platform
+
+namespace {
+
 KeptSettings kept(LayoutKind kind, std::optional<WindowPosition> position, std::optional<PixelSize> size)
 {
     KeptSettings settings;
@@ -36,7 +50,14 @@ KeptSettings kept(LayoutKind kind, std::optional<WindowPosition> position, std::
     return settings;
 }
 
-TEST(WindowPlace, TheFirstStartTakesTheLargestWholeScaleWhoseFrameFits)
+KeptSettings crisp(KeptSettings settings)
+{
+    settings.layout.scale = platform::ScaleMode::crisp_whole;
+    return settings;
+}
+
+// At any scale in sharp (the default) and smooth scaling, at the largest whole scale in crisp.
+TEST(WindowPlace, TheFirstStartTakesTheLargestSizeWhoseFrameFits)
 {
     struct Case {
         const char* what;
@@ -47,12 +68,30 @@ TEST(WindowPlace, TheFirstStartTakesTheLargestWholeScaleWhoseFrameFits)
         PixelRect expected;
     };
     const std::vector<DisplayArea> tall{{{0, 0, 1000, 980}, {0, 0, 1000, 970}}};
+    KeptSettings smooth;
+    smooth.layout.scale = platform::ScaleMode::smooth;
     const std::vector<Case> cases{
-        {"2x fits without a title bar", tall, {}, std::nullopt, no_borders, {100, 5, 800, 960}},
-        {"the title bar leaves 1x", tall, {}, std::nullopt, title_bar, {300, 252, 400, 480}},
-        {"side by side on the laptop",
+        {"the whole height without a title bar", tall, {}, std::nullopt, no_borders, {96, 0, 808, 970}},
+        {"the whole height less the title bar", tall, {}, std::nullopt, title_bar, {106, 20, 787, 945}},
+        {"smooth as sharp", tall, smooth, std::nullopt, title_bar, {106, 20, 787, 945}},
+        {"crisp: 2x fits without a title bar", tall, crisp({}), std::nullopt, no_borders, {100, 5, 800, 960}},
+        {"crisp: the title bar leaves 1x", tall, crisp({}), std::nullopt, title_bar, {300, 252, 400, 480}},
+        {"stacked on the laptop: about 1.5x", two_displays, {}, std::nullopt, title_bar, {385, 20, 595, 715}},
+        {"side by side on the laptop: the whole width",
          two_displays,
          kept(LayoutKind::side_by_side, {}, {}),
+         std::nullopt,
+         title_bar,
+         {1, 150, 1364, 454}},
+        {"the touch screen alone on the laptop: about 3x",
+         two_displays,
+         kept(LayoutKind::bottom_only, {}, {}),
+         std::nullopt,
+         title_bar,
+         {206, 20, 953, 715}},
+        {"crisp side by side on the laptop",
+         two_displays,
+         crisp(kept(LayoutKind::side_by_side, {}, {})),
          std::nullopt,
          title_bar,
          {323, 257, 720, 240}},
@@ -95,11 +134,42 @@ TEST(WindowPlace, AKeptPlaceIsUsedOnlyOnADisplayThatIsThere)
         {"partly off the edge: moved in",
          kept(LayoutKind::stacked, WindowPosition{1100, 400}, PixelSize{400, 480}),
          {965, 255, 400, 480}},
-        {"a place without a size", kept(LayoutKind::stacked, WindowPosition{10, 10}, std::nullopt), {11, 30, 400, 480}},
+        {"a place without a size: the largest there",
+         kept(LayoutKind::stacked, WindowPosition{10, 10}, std::nullopt),
+         {11, 20, 595, 715}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(platform::start_rect(c.start, std::nullopt, two_displays, title_bar), c.expected);
+    }
+}
+
+// A new layout's window keeps the frame's centre, moved in only where it would leave the display.
+TEST(WindowPlace, ANewLayoutsWindowKeepsTheCentreClampedOnTheDisplay)
+{
+    const PixelRect laptop = two_displays[0].usable;  // 1366 x 740
+    struct Case {
+        const char* what;
+        PixelRect inside;
+        PixelSize size;
+        WindowBorders borders;
+        PixelRect expected;
+    };
+    const std::vector<Case> cases{
+        {"centred stays centred", {383, 20, 600, 720}, {960, 720}, no_borders, {203, 20, 960, 720}},
+        {"with a title bar, the frame's centre", {385, 20, 595, 715}, {953, 715}, title_bar, {206, 20, 953, 715}},
+        {"near the left edge: pushed in", {10, 20, 595, 715}, {1364, 454}, title_bar, {1, 151, 1364, 454}},
+        {"near the right edge: pushed in", {700, 100, 640, 480}, {800, 600}, no_borders, {566, 40, 800, 600}},
+        {"smaller keeps the centre off the middle", {10, 10, 960, 720}, {400, 480}, no_borders, {290, 130, 400, 480}},
+        {"larger than the display: its corner on it",
+         {100, 100, 400, 480},
+         {2000, 1000},
+         no_borders,
+         {0, 0, 2000, 1000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::recentred_window(c.inside, c.size, laptop, c.borders), c.expected);
     }
 }
 
@@ -124,7 +194,10 @@ TEST(KeptSettings, StartOptionsWinForTheRunAndNeverReachTheFile)
 
     platform::StartRequest scaled;
     scaled.scale = 2;
+    file.maximised = true;
     EXPECT_EQ(platform::settings_for_run(file, scaled).size, std::nullopt) << "--scale sizes the window";
+    EXPECT_FALSE(platform::settings_for_run(file, scaled).maximised) << "--scale sizes the window";
+    EXPECT_TRUE(platform::settings_for_run(file, nothing_given).maximised);
 
     // A run that changed nothing leaves the file as it was, whatever the options gave.
     run.position = WindowPosition{300, 200};
@@ -149,6 +222,7 @@ TEST(KeptSettings, WhatThePlayerChangesIsKeptAndNothingElse)
          [](auto& s) { s.layout.scale = platform::ScaleMode::smooth; }},
         {"F9 undoes --swap", [](auto& s) { s.layout.swapped = false; }, [](auto& s) { s.layout.swapped = false; }},
         {"F11", [](auto& s) { s.fullscreen = true; }, [](auto& s) { s.fullscreen = true; }},
+        {"maximised", [](auto& s) { s.maximised = true; }, [](auto& s) { s.maximised = true; }},
         {"moved",
          [](auto& s) {
              s.position = WindowPosition{5, 6};

@@ -122,7 +122,7 @@ TEST_F(WindowSessionTest, ALiveSessionReplaysHeadlessToTheSameFramesAndF12ShowsO
     for (const int x : {100, 130, 160, 190, 220}) {
         EXPECT_TRUE(xdotool(move + on_bottom_screen(x, 104) + " sleep 0.1"));
     }
-    EXPECT_TRUE(xdotool("mouseup 1 sleep 0.3 key F12 sleep 0.3 key Escape"));
+    EXPECT_TRUE(xdotool("mouseup 1 sleep 0.3 key F12 sleep 0.3 key Escape Escape"));
     ASSERT_EQ(wait_for(live), 0) << live.err_so_far();
 
     // The recording: the clock's seed and a real drag.
@@ -133,6 +133,13 @@ TEST_F(WindowSessionTest, ALiveSessionReplaysHeadlessToTheSameFramesAndF12ShowsO
         if (frame.keys & KEY_TOUCH) touched_columns.insert(frame.touch_x);
     }
     EXPECT_GE(touched_columns.size(), 3u) << text_of(recording);
+    // The first Escape only asked: SELECT reached the game once, in the last pass.
+    const auto& runs = script.frames.runs();
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        const bool last = run + 1 == runs.size();
+        EXPECT_EQ((runs[run].frame.keys & KEY_SELECT) != 0, last) << "run " << run << "\n" << text_of(recording);
+    }
+    EXPECT_EQ(runs.back().count, 1u) << "SELECT for one pass";
 
     // Played again without a window, on a fresh SD card like the live one.
     std::filesystem::create_directories(folder / "replay-card");

@@ -196,8 +196,9 @@ TEST_P(WindowStressTest, AfterResizesFullscreenAndLayoutsTheGameRunsAndShowsTheR
     EXPECT_TRUE(becomes_true(shows_the_frame)) << last_difference;
 
     ASSERT_TRUE(game.running()) << game.err_so_far();
-    ASSERT_EQ(xdotool({"windowfocus", window, "key", "Escape"}), "");
-    ASSERT_TRUE(becomes_true([&] { return !game.running(); })) << "Escape did not end the game";
+    ASSERT_EQ(xdotool({"windowfocus", window, "key", "Escape", "Escape"}), "");
+    ASSERT_TRUE(becomes_true([&] { return !game.running(); }))
+        << "Escape, asked to quit, and Escape did not end the game";
     const auto end = game.wait();
     EXPECT_EQ(end.exit_status, 0) << end.err;
     EXPECT_EQ(end.err.find("X Error of failed request"), std::string::npos) << end.err;

@@ -2,7 +2,8 @@
 # take-window-screenshots.sh PROGRAM OUT_DIR [openbox]: plays the window program on a 1366 x 768
 # Xvfb of its own (under openbox when asked) and keeps what the X screen shows at the
 # moments a new player meets: the first window, the F1 help, the game after Escape closed the help, the F12
-# notice, the stylus pointer driven by keys, and a restart after the layout was changed. Every picture is
+# notice, the stylus pointer driven by keys, the question Escape asks before quitting, and a restart after
+# the layout was changed. Every picture is
 # the whole X screen (ImageMagick's import), so the window's place and its title bar show too.
 # Needs what `make test` installs (Xvfb, xdotool, ImageMagick, openbox); everything runs in a scratch HOME,
 # so the player's own settings, keys and progress are neither read nor touched.
@@ -68,6 +69,9 @@ xdotool keydown space  # Space holds the stylus at the pointer: a column is pick
 xdotool key --delay 30 h h h h h h h h h h h h h h h h h h h h  # ... and dragged right
 shot 5-stylus-pointer-drag
 xdotool keyup space
+keys Escape
+shot 8-quit-question
+keys q  # any other key plays on
 keys F10
 sleep 0.5
 stop_game

@@ -1,4 +1,4 @@
-// Reading and writing settings.ini: six names, their values, line by line.
+// Reading and writing settings.ini: seven names, their values, line by line.
 #include "window/core/settings_file.hpp"
 
 #include <array>
@@ -13,8 +13,17 @@
 namespace platform {
 namespace {
 
-enum Setting { layout_setting, swap_setting, scale_setting, fullscreen_setting, position_setting, size_setting };
-constexpr std::array<std::string_view, 6> setting_names{"layout", "swap", "scale", "fullscreen", "position", "size"};
+enum Setting {
+    layout_setting,
+    swap_setting,
+    scale_setting,
+    fullscreen_setting,
+    maximised_setting,
+    position_setting,
+    size_setting
+};
+constexpr std::array<std::string_view, 7> setting_names{"layout",    "swap",     "scale", "fullscreen",
+                                                        "maximised", "position", "size"};
 
 std::optional<int> setting_of(std::string_view name)
 {
@@ -77,10 +86,14 @@ std::optional<std::string> apply(int setting, std::string_view value, KeptSettin
         return std::nullopt;
     }
     case swap_setting:
-    case fullscreen_setting: {
+    case fullscreen_setting:
+    case maximised_setting: {
         const auto flag = yes_or_no(value);
         if (!flag) return wants(name, "yes or no", value);
-        (setting == swap_setting ? settings.layout.swapped : settings.fullscreen) = *flag;
+        bool& kept = setting == swap_setting         ? settings.layout.swapped
+                     : setting == fullscreen_setting ? settings.fullscreen
+                                                     : settings.maximised;
+        kept = *flag;
         return std::nullopt;
     }
     case position_setting: {
@@ -125,7 +138,7 @@ std::optional<std::string> line_problem(std::string_view line, KeptSettings& set
 constexpr const char* file_heading =
     "# TESSERAVOLTIX: the window's settings, kept from one run to the next.\n"
     "# The game writes this file when a setting is changed in the window (F8, F9, F10, F11,\n"
-    "# resizing or moving it); --layout, --swap, --smooth-scale, --fullscreen and --scale win\n"
+    "# resizing, moving or maximising it); --layout, --swap, --smooth-scale, --fullscreen and --scale win\n"
     "# over it for one run. A line with a mistake is reported when the game starts and ignored.\n"
     "# Delete this file to get the defaults back.\n";
 
@@ -160,6 +173,8 @@ std::string write_settings(const KeptSettings& settings)
     text += "scale = " + std::string(scale_mode_name(settings.layout.scale)) + "\n";
     text += "# desktop fullscreen, yes or no: F11\n";
     text += std::string("fullscreen = ") + yes_no(settings.fullscreen) + "\n";
+    text += "# maximised by the window manager, yes or no (after fullscreen too)\n";
+    text += std::string("maximised = ") + yes_no(settings.maximised) + "\n";
     if (settings.position || settings.size) {
         text += "\n# the window: its frame's top-left corner on the desktop, and its inside size\n";
     }

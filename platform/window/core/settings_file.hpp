@@ -4,6 +4,8 @@
 //   swap = no             yes or no (F9)
 //   scale = sharp         crisp, sharp or smooth (F8)
 //   fullscreen = no       yes or no (F11)
+//   maximised = no        yes or no: the window manager's maximise (a fullscreen window comes
+//                         back to it)
 //   position = 120, 40    the window frame's top-left corner on the desktop
 //   size = 800, 960       the inside of the window, in window units
 //
@@ -29,8 +31,9 @@ namespace platform {
 struct KeptSettings {
     LayoutChoice layout{};
     bool fullscreen = false;
+    bool maximised = false;
     std::optional<WindowPosition> position{};  // none: placed as on a first start
-    std::optional<PixelSize> size{};           // none: the largest whole scale that fits
+    std::optional<PixelSize> size{};           // none: the largest size that fits
 
     friend bool operator==(const KeptSettings&, const KeptSettings&) = default;
 };

@@ -20,6 +20,7 @@ KeptSettings settings_for_run(const KeptSettings& file, const StartRequest& requ
     if (request.given.scale_mode) run.layout.scale = request.layout.scale;
     if (request.given.fullscreen) run.fullscreen = request.fullscreen;
     if (request.scale || run.layout.kind != file.layout.kind) run.size.reset();
+    if (request.scale) run.maximised = false;  // --scale asks for its size
     return run;
 }
 
@@ -30,6 +31,7 @@ KeptSettings settings_after_run(const KeptSettings& file, const KeptSettings& st
     take_if_changed(kept.layout.swapped, start.layout.swapped, end.layout.swapped);
     take_if_changed(kept.layout.scale, start.layout.scale, end.layout.scale);
     take_if_changed(kept.fullscreen, start.fullscreen, end.fullscreen);
+    take_if_changed(kept.maximised, start.maximised, end.maximised);
     take_if_changed(kept.position, start.position, end.position);
     if (end.layout.kind != start.layout.kind) kept.size = end.size;
     take_if_changed(kept.size, start.size, end.size);

@@ -18,7 +18,8 @@ struct StartRequest {
 };
 
 // The file's settings where the command line gave none. The file's size belongs to its layout:
-// a run in another layout, or with --scale, has none (the window is then fitted anew).
+// a run in another layout, or with --scale, has none (the window is then fitted anew), and a run
+// with --scale is not maximised.
 KeptSettings settings_for_run(const KeptSettings& file, const StartRequest& request);
 
 // What the file should hold after a run that started with `start` and ended with `end`: each

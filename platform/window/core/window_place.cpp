@@ -37,6 +37,30 @@ int fitting_scale(const LayoutChoice& layout, const PixelRect& usable, const Win
     return fitting_whole_scale(layout, room_inside(usable, borders));
 }
 
+PixelSize fitting_size(const LayoutChoice& layout, const PixelRect& usable, const WindowBorders& borders)
+{
+    const PixelSize one = layout_size(layout);
+    if (layout.whole_steps()) {
+        const int scale = fitting_scale(layout, usable, borders);
+        return {one.width * scale, one.height * scale};
+    }
+    const PixelRect fitted = fit_centred(one, room_inside(usable, borders), false);
+    return {std::max(1, fitted.width), std::max(1, fitted.height)};
+}
+
+PixelRect recentred_window(const PixelRect& inside, PixelSize size, const PixelRect& usable,
+                           const WindowBorders& borders)
+{
+    const PixelRect frame = frame_around(inside, borders);
+    const PixelRect new_frame = frame_around({0, 0, size.width, size.height}, borders);
+    // In 64 bits: the centre of a frame far off the desktop.
+    const long long centre_x = frame.x + frame.width / 2LL;
+    const long long centre_y = frame.y + frame.height / 2LL;
+    const auto left = static_cast<int>(std::clamp(centre_x - new_frame.width / 2, -(1LL << 30), 1LL << 30));
+    const auto top = static_cast<int>(std::clamp(centre_y - new_frame.height / 2, -(1LL << 30), 1LL << 30));
+    return moved_inside({left + borders.left, top + borders.top, size.width, size.height}, usable, borders);
+}
+
 PixelRect centred_window(PixelSize size, const PixelRect& usable, const WindowBorders& borders)
 {
     const PixelSize room = room_inside(usable, borders);

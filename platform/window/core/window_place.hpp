@@ -48,6 +48,15 @@ PixelSize room_inside(const PixelRect& usable, const WindowBorders& borders);
 // (at least 1).
 int fitting_scale(const LayoutChoice& layout, const PixelRect& usable, const WindowBorders& borders);
 
+// The largest window of the layout's shape whose frame fits the usable area: at any scale, or at
+// the largest whole scale (at least 1) when the layout takes whole steps (crisp scaling).
+PixelSize fitting_size(const LayoutChoice& layout, const PixelRect& usable, const WindowBorders& borders);
+
+// A window of `size` whose frame has the same centre as the frame around `inside`, then moved
+// the least that puts its frame inside the usable area.
+PixelRect recentred_window(const PixelRect& inside, PixelSize size, const PixelRect& usable,
+                           const WindowBorders& borders);
+
 // The window's inside centred with its frame in the usable area.
 PixelRect centred_window(PixelSize size, const PixelRect& usable, const WindowBorders& borders);
 

@@ -25,11 +25,13 @@ TEST(SettingsFile, AGoodFileSetsEverySettingItNames)
         "  swap=YES  \n"
         "scale = crisp\n"
         "fullscreen = no\n"
+        "MAXIMISED = yes\n"
         "position = -1280, 40\n"
         "size = 1440 , 480\n");
     EXPECT_TRUE(reading.problems.empty());
     KeptSettings expected;
     expected.layout = {LayoutKind::side_by_side, true, ScaleMode::crisp_whole};
+    expected.maximised = true;
     expected.position = platform::WindowPosition{-1280, 40};
     expected.size = platform::PixelSize{1440, 480};
     EXPECT_EQ(reading.settings, expected);
@@ -52,7 +54,7 @@ TEST(SettingsFile, BadLinesAreNamedAndLeaveTheirSettingsAtTheDefaults)
         "= yes\n");              // 12: no name
     const std::vector<platform::ConfigProblem> expected{
         {2, "expected NAME = VALUE"},
-        {3, "unknown setting 'zoom' (the settings: layout swap scale fullscreen position size)"},
+        {3, "unknown setting 'zoom' (the settings: layout swap scale fullscreen maximised position size)"},
         {4, "scale wants crisp, sharp or smooth, not 'blurry'"},
         {5, "fullscreen wants yes or no, not 'maybe'"},
         {6, "layout is already set on line 1"},
@@ -64,7 +66,8 @@ TEST(SettingsFile, BadLinesAreNamedAndLeaveTheirSettingsAtTheDefaults)
     ASSERT_EQ(all.problems.size(), 6u);
     EXPECT_EQ(all.problems[0].what, "position wants X, Y (whole numbers from -32767 to 32767), not '10'");
     EXPECT_EQ(all.problems[2].what, "size wants WIDTH, HEIGHT (whole numbers from 1 to 32767), not '0, 480'");
-    EXPECT_EQ(all.problems[5].what, "unknown setting '' (the settings: layout swap scale fullscreen position size)");
+    EXPECT_EQ(all.problems[5].what,
+              "unknown setting '' (the settings: layout swap scale fullscreen maximised position size)");
     KeptSettings expected_settings;
     expected_settings.layout.kind = LayoutKind::bottom_only;
     EXPECT_EQ(reading.settings, expected_settings) << "only line 1 applies";
@@ -75,6 +78,7 @@ TEST(SettingsFile, TheWrittenFileReadsBackAsItsSettings)
     KeptSettings placed;
     placed.layout = {LayoutKind::bottom_only, true, ScaleMode::smooth};
     placed.fullscreen = true;
+    placed.maximised = true;
     placed.position = platform::WindowPosition{-32767, 32767};
     placed.size = platform::PixelSize{1, 32767};
     KeptSettings sized_only;
