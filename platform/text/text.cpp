@@ -76,4 +76,24 @@ std::string fit_text_width(sftd_font& font, unsigned size, std::string_view text
     return line;
 }
 
+std::vector<std::string> wrapped_lines(sftd_font& font, unsigned size, std::string_view text, int width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    while (!text.empty()) {
+        const auto space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (word.empty()) continue;
+        std::string longer = line.empty() ? std::string(word) : line + ' ' + std::string(word);
+        if (!line.empty() && text_width(font, size, longer) > width) {
+            lines.push_back(std::move(line));
+            longer = std::string(word);
+        }
+        line = std::move(longer);
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
 }  // namespace platform

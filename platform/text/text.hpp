@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "render/canvas.hpp"
 #include "sftd.h"
@@ -22,5 +23,9 @@ int text_width(sftd_font& font, unsigned size, std::string_view text);
 // taken from its middle and "..." in their place, so that both ends show (a path keeps its file's
 // name); "..." alone when not even one character of each end fits.
 std::string fit_text_width(sftd_font& font, unsigned size, std::string_view text, int width);
+
+// The text broken at its spaces into lines that fit in `width` pixels at that size, as many
+// words on each as fit; a word wider than `width` is a line of its own (too wide still).
+std::vector<std::string> wrapped_lines(sftd_font& font, unsigned size, std::string_view text, int width);
 
 }  // namespace platform

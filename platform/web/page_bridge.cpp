@@ -57,28 +57,82 @@ EM_JS(void, page_show_area, (const uint8_t* rgba, int width, int x0, int y0, int
 
 EM_JS(void, page_pass_started, (), { tesseravoltixPage.timing.passStart = performance.now(); });
 
-EM_JS(void, page_start_mount, (const char* folder_text, void* run), {
+// The SD folder read back from the browser's storage, then the game started (once): with the
+// progress in memory where the browser has no storage, where another page of the site holds it
+// open at another version (the open is "blocked" until that page closes), or where it does not
+// answer within storage_wait_ms. A stored record that is no file or folder is left out and named;
+// the rest is read. Each case says so on the page, and what the player can do.
+EM_JS(void, page_start_mount, (const char* folder_text, void* run, int storage_wait_ms), {
     const folder = UTF8ToString(folder_text);
     const page = tesseravoltixPage;
     FS.mkdir(folder);
-    const mounted = kept => {
+    let timer = null;
+    let settled = false;
+    const mounted = (kept, note) => {
+        if (settled) return;
+        settled = true;
+        clearTimeout(timer);
+        if (note) page.note(note);
         page.storage = kept ? 'browser' : 'memory';
         _tesseravoltix_storage_mounted(run, kept ? 1 : 0);
     };
-    if (typeof indexedDB === 'undefined' || !indexedDB) return mounted(false);
+    const in_memory = note => {
+        try { FS.unmount(folder); } catch (ignored) {}
+        mounted(false, note);
+    };
+    if (typeof indexedDB === 'undefined' || !indexedDB) {
+        return mounted(false, 'This browser keeps no storage for the page: progress lasts until the page is closed.');
+    }
     try {
         FS.mount(IDBFS, {}, folder);
     } catch (error) {
         console.warn('TESSERAVOLTIX: the browser storage cannot be used:', error);
-        return mounted(false);
+        return mounted(false, 'This browser keeps no storage for the page: progress lasts until the page is closed.');
     }
-    FS.syncfs(true, error => {
+    const skipped = [];
+    const store_entry = IDBFS.storeLocalEntry;
+    IDBFS.storeLocalEntry = (path, entry, callback) => store_entry(path, entry, error => {
         if (error) {
-            console.warn('TESSERAVOLTIX: the browser storage cannot be used:', error);
-            try { FS.unmount(folder); } catch (ignored) {}
+            console.warn('TESSERAVOLTIX: a stored record cannot be read, left out:', path, error);
+            skipped.push(String(path).slice(folder.length + 1, folder.length + 81));
         }
-        mounted(!error);
+        callback(null);
     });
+    // The request IDBFS opens, to hear that it is blocked and to close what it opens too late (its
+    // upgrade still makes the database as the next visit needs it).
+    const factory = IDBFS.indexedDB();
+    const open = factory.open;
+    let request = null;
+    factory.open = function(...names) { return request = open.apply(this, names); };
+    const give_up = note => {
+        if (request) {
+            request.onsuccess = event => event.target.result.close();
+            request.onerror = event => event.preventDefault();
+        }
+        in_memory(note);
+    };
+    try {
+        FS.syncfs(true, error => {
+            if (settled) return;
+            if (error) {
+                console.warn('TESSERAVOLTIX: the browser storage cannot be used:', error);
+                return in_memory('This browser keeps no storage for the page: progress lasts until the page is closed.');
+            }
+            mounted(true, skipped.length === 0 ? "" :
+                    "Left out of the stored progress, as it cannot be read: " + skipped.join(", ") +
+                    ". The rest is loaded, and progress is kept.");
+        });
+    } finally {
+        delete factory.open;
+    }
+    if (request && request.addEventListener) {
+        request.addEventListener('blocked', () => give_up(
+            "Another tab of this site holds the game's storage: progress lasts until this page is closed. " +
+            "Close the other tab, then reload this page to keep your progress."));
+    }
+    timer = setTimeout(() => give_up(
+        "The browser's storage does not answer: progress lasts until this page is closed. " +
+        "Close the site's other tabs and reload this page to keep your progress."), storage_wait_ms);
 });
 
 EM_JS(void, page_start_persist, (), {
@@ -203,7 +257,7 @@ void show_area(const std::uint8_t* rgba, int width, int x0, int y0, int x1, int 
 
 void pass_started() { page_pass_started(); }
 
-void start_mount(const std::string& folder, void* run) { page_start_mount(folder.c_str(), run); }
+void start_mount(const std::string& folder, void* run) { page_start_mount(folder.c_str(), run, storage_wait_ms); }
 
 void start_persist() { page_start_persist(); }
 

@@ -36,10 +36,15 @@ void show_area(const std::uint8_t* rgba, int width, int x0, int y0, int x1, int 
 // summed over the passes, and the first frame's time since the page began to load).
 void pass_started();
 
+// How long the browser's storage may take to answer before the game starts without it.
+inline constexpr int storage_wait_ms = 5000;
+
 // Mounts the browser's storage (IndexedDB) on `folder` and reads back what it holds, then calls
-// tesseravoltix_storage_mounted(run, kept) (web_entry.cpp). Not kept: the browser has no storage
-// for the page (a private window, storage turned off), and the folder is an ordinary folder in
-// memory.
+// tesseravoltix_storage_mounted(run, kept) (web_entry.cpp) once. Not kept: the browser has no
+// storage for the page (a private window, storage turned off), another page of the site holds it
+// open at another version, or it did not answer within storage_wait_ms; the folder is then an
+// ordinary folder in memory. A stored record that is no file or folder is left out. The page's
+// note says what happened and what the player can do.
 void start_mount(const std::string& folder, void* run);
 // Whether the entries at the top of `folder` (names, file numbers, sizes, times of change) differ
 // from the last look at it; takes a new look. The first look finds it unchanged.

@@ -80,15 +80,9 @@ void start_run(bool storage_kept)
 
 }  // namespace
 
-// The storage is mounted (or the browser has none for the page): the game starts.
-extern "C" EMSCRIPTEN_KEEPALIVE void tesseravoltix_storage_mounted(void*, int kept)
-{
-    if (!kept) {
-        platform::page::show_note(
-            "This browser keeps no storage for the page: progress lasts until the page is closed.");
-    }
-    start_run(kept != 0);
-}
+// The storage is mounted (or the browser has none for the page, or it did not answer; the page
+// said so): the game starts.
+extern "C" EMSCRIPTEN_KEEPALIVE void tesseravoltix_storage_mounted(void*, int kept) { start_run(kept != 0); }
 
 // The page's "Play again", after SELECT ended the game: the same start-up once more, on the
 // folder mounted at the first.

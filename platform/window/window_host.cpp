@@ -91,6 +91,11 @@ WindowHost::WindowHost(const WindowSettings& settings)
     if (!kept_.problems().empty()) notify(problem_notice(settings_file_name, kept_.problems().front()));
     if (!key_problems_.empty()) notify(problem_notice(key_config_file_name, key_problems_.front()));
     if (settings.start_notice) notify(*settings.start_notice);
+    // A player new to the game learns where the rules are (while nothing more urgent is said).
+    if (kept_.first_start() && !notice()) {
+        notices_.show(std::string(first_start_notice), SDL_GetTicks64(), first_start_notice_milliseconds);
+        refresh_notice();
+    }
     input_.set_view(view_.pointer_view());
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     view_.show(handheld_.canvas(), std::nullopt);  // black until the first frame
@@ -199,8 +204,8 @@ void WindowHost::handle(const SDL_Event& event)
             if (event.key.repeat == 0) act(HostAction::fullscreen);
             return;  // Enter is START, but not with Alt
         }
-        if (help_shown_ && event.key.keysym.sym == SDLK_ESCAPE) {
-            if (event.key.repeat == 0) act(HostAction::help);  // closes it; no SELECT, no quitting
+        if (help_page_ && event.key.keysym.sym == SDLK_ESCAPE) {
+            if (event.key.repeat == 0) close_help();  // no SELECT, no quitting
             return;
         }
         act(host_action(event.key));
@@ -210,12 +215,12 @@ void WindowHost::handle(const SDL_Event& event)
     }
     // The help and the quit question are modal: under them, as while paused, no key, pad or
     // stylus reaches a button.
-    if (!paused() && !help_shown_ && !quit_asked_) input_.handle(event);
+    if (!paused() && !help_page_ && !quit_asked_) input_.handle(event);
 }
 
 bool WindowHost::asks_to_quit(const SDL_Event& event)
 {
-    if (plan_.scripted() || help_shown_ || (input_.buttons_pressed_by(event) & KEY_SELECT) == 0) return false;
+    if (plan_.scripted() || help_page_ || (input_.buttons_pressed_by(event) & KEY_SELECT) == 0) return false;
     quit_asked_ = true;
     input_.release_all();
     refresh_overlay();
@@ -295,9 +300,7 @@ void WindowHost::act(HostAction action)
     LayoutChoice layout = view_.layout();
     switch (action) {
     case HostAction::help:
-        help_shown_ = !help_shown_;
-        if (help_shown_) input_.release_all();
-        refresh_overlay();
+        turn_help_page();
         break;
     case HostAction::pause:
         paused_by_key_ = !paused_by_key_;
@@ -362,7 +365,26 @@ void WindowHost::refresh_overlay()
 
 OverlayContent WindowHost::overlay_content() const
 {
-    return {.help = help_shown_, .paused = paused(), .quit_question = quit_asked_};
+    return {.help = help_page_, .paused = paused(), .quit_question = quit_asked_};
+}
+
+void WindowHost::turn_help_page()
+{
+    if (!help_page_) {
+        help_page_ = HelpPage::how_to_play;
+        input_.release_all();
+    } else if (help_page_ == HelpPage::how_to_play) {
+        help_page_ = HelpPage::keys;
+    } else {
+        help_page_.reset();
+    }
+    refresh_overlay();
+}
+
+void WindowHost::close_help()
+{
+    help_page_.reset();
+    refresh_overlay();
 }
 
 void WindowHost::renew_view()

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "host/frame_dump.hpp"
@@ -36,6 +37,10 @@
 #include "window/x_errors.hpp"
 
 namespace platform {
+
+// Shown over the game at a first start (no settings.ini yet), for a few seconds.
+inline constexpr std::string_view first_start_notice = "F1: how to play";
+inline constexpr std::uint64_t first_start_notice_milliseconds = 6000;
 
 struct WindowSettings {
     std::optional<int> scale{};  // window units per layout pixel at the start; none: the largest that fits the display
@@ -90,8 +95,10 @@ public:
     bool paused() const { return paused_by_key_ || paused_by_focus_; }
     // SELECT from the keyboard or a pad asked "Quit?": the game is paused until an answer.
     bool quit_asked() const { return quit_asked_; }
-    // The F1 help is shown: modal, it takes every key, pad button and the stylus; F1 or Escape closes it.
-    bool help_shown() const { return help_shown_; }
+    // The F1 help is shown: modal, it takes every key, pad button and the stylus; F1 turns its
+    // pages (how to play, then the keys) and closes it after the last, Escape closes it.
+    bool help_shown() const { return help_page_.has_value(); }
+    std::optional<HelpPage> help_page() const { return help_page_; }
     // The notice shown over the game now, if any ("screenshot saved: PATH", "progress cannot be
     // saved: REASON").
     std::optional<std::string_view> notice() const { return notices_.current(SDL_GetTicks64()); }
@@ -127,6 +134,8 @@ private:
     void change_layout(const LayoutChoice& layout);
     void take_screenshot();
     void refresh_overlay();
+    void turn_help_page();
+    void close_help();
     OverlayContent overlay_content() const;
     // After the renderer lost its textures: everything shown is uploaded again and drawn.
     void renew_view();
@@ -170,7 +179,7 @@ private:
     bool minimised_ = false;
     bool paused_by_key_ = false;
     bool paused_by_focus_ = false;
-    bool help_shown_ = false;
+    std::optional<HelpPage> help_page_;
     bool quit_asked_ = false;
     bool quit_confirmed_ = false;  // the next sample holds SELECT, which the game ends on
     bool recording_saved_ = false;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host/how_to_play.hpp"
 #include "text/text.hpp"
 #include "window/key_guide.hpp"
 #include "window/window_view.hpp"
@@ -71,8 +72,9 @@ const Canvas* WindowOverlay::draw(const OverlayContent& content)
 {
     if (!content.help && !content.paused && !content.quit_question) return nullptr;
     clear(canvas_, transparent);
-    if (content.help) draw_guide();
-    if (content.paused) draw_paused_hint(content.help);
+    if (content.help == HelpPage::how_to_play) draw_how_to_play();
+    if (content.help == HelpPage::keys) draw_guide();
+    if (content.paused) draw_paused_hint(content.help.has_value());
     if (content.quit_question) draw_quit_question();
     return &canvas_;
 }
@@ -97,12 +99,40 @@ void WindowOverlay::write_on(Canvas& canvas, int x, int y, std::uint32_t colour,
     draw_text(canvas, *shown, x, y, colour, small, fit_text_width(*shown, small, text, width));
 }
 
-void WindowOverlay::draw_guide()
+void WindowOverlay::draw_help_frame(std::string_view heading_text, std::string_view keys_text)
 {
     framed_box(canvas_, 0, 0, overlay_width, overlay_height);
+    write(margin, 6, title, overlay_width - 2 * margin, heading_text);
+    sftd_font* shown = font();
+    if (!shown) return;
+    const int keys_width = text_width(*shown, small, keys_text);
+    write(overlay_width - margin - keys_width, 6, heading, keys_width, keys_text);
+}
+
+void WindowOverlay::draw_how_to_play()
+{
+    draw_help_frame("TESSERAVOLTIX: HOW TO PLAY", "F1: the keys   Escape closes");
+    sftd_font* shown = font();
+    if (!shown) return;
+    constexpr int topic_width = 72;
+    constexpr int text_x = margin + topic_width;
+    constexpr int text_room = overlay_width - margin - text_x;
+    constexpr int item_gap = 3;
+    int y = 20;
+    for (const HowToPlayItem& item : how_to_play()) {
+        write(margin, y, title, topic_width - 4, item.topic);
+        for (const std::string& line : wrapped_lines(*shown, small, item.text, text_room)) {
+            write(text_x, y, plain, text_room, line);
+            y += line_step;
+        }
+        y += item_gap;
+    }
+}
+
+void WindowOverlay::draw_guide()
+{
+    draw_help_frame("TESSERAVOLTIX: KEYS AND BUTTONS", "F1 or Escape closes");
     const int full = overlay_width - 2 * margin;
-    write(margin, 6, title, full, "TESSERAVOLTIX: KEYS AND BUTTONS");
-    write(overlay_width - 104, 6, heading, 96, "F1 or Escape closes");
     write(margin, 20, heading, keys_column - margin, "handheld");
     write(keys_column, 20, heading, pad_column - keys_column, "keyboard");
     write(pad_column, 20, heading, overlay_width - pad_column, "gamepad");

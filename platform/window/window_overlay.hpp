@@ -1,5 +1,5 @@
-// What the window draws over the game by itself: the key and button guide (F1) and the PAUSED
-// hint, in the game's pixel font, on a canvas of its own.
+// What the window draws over the game by itself: the help (F1: how to play, then the keys and
+// buttons), the PAUSED hint and the quit question, in the game's pixel font, on a canvas of its own.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +16,17 @@
 
 namespace platform {
 
+// The pages of the F1 help, in the order F1 turns them.
+enum class HelpPage {
+    how_to_play,  // the rules (host/how_to_play.hpp)
+    keys,         // the key and button guide
+};
+
 // What the overlay shows; nothing of it: no overlay.
 struct OverlayContent {
-    bool help = false;           // the F1 guide
-    bool paused = false;         // the PAUSED hint
-    bool quit_question = false;  // "Quit TESSERAVOLTIX?", over the rest
+    std::optional<HelpPage> help{};  // the F1 help
+    bool paused = false;             // the PAUSED hint
+    bool quit_question = false;      // "Quit TESSERAVOLTIX?", over the rest
 };
 
 class WindowOverlay {
@@ -40,7 +46,10 @@ public:
 
 private:
     sftd_font* font();
+    void draw_how_to_play();
     void draw_guide();
+    // The help page's frame, its title and what closes or turns it.
+    void draw_help_frame(std::string_view heading_text, std::string_view keys_text);
     void draw_paused_hint(bool below_guide);
     void draw_quit_question();
     // A framed box w x h in the middle of the overlay; returns its top-left corner's x and y.

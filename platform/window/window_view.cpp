@@ -336,7 +336,10 @@ void WindowView::draw_overlay(PixelSize output)
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, dim_alpha);
     SDL_RenderFillRect(renderer, nullptr);
-    const SDL_Rect target = sdl_rect(fit_centred({overlay_width, overlay_height}, output, true));
+    // As large as the window allows, like the notice: whole steps would leave the help at 1x in
+    // a window of 1.9x.
+    const SDL_Rect target = sdl_rect(fit_centred({overlay_width, overlay_height}, output, false));
+    SDL_SetTextureScaleMode(overlay_.get(), SDL_ScaleModeNearest);
     SDL_RenderCopy(renderer, overlay_.get(), nullptr, &target);
 }
 

@@ -64,6 +64,33 @@ TEST_F(Text, ALineTooWideLosesItsMiddle)
     EXPECT_EQ(platform::fit_text_width(*font, 8, path, 1), "...");
 }
 
+TEST_F(Text, AParagraphWrapsAtSpacesWithAsManyWordsAsFitOnEachLine)
+{
+    const std::string paragraph =
+        "Touch a column and drag it  sideways: the columns between make room. Incomprehensibilities";
+    const int width = platform::text_width(*font, 8, "Touch a column and drag");
+    const auto lines = platform::wrapped_lines(*font, 8, paragraph, width);
+    ASSERT_GE(lines.size(), 3u);
+    std::string joined;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::string& line = lines[k];
+        EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << "'" << line << "'";
+        if (line != "Incomprehensibilities") {
+            EXPECT_LE(platform::text_width(*font, 8, line), width) << line;
+        }
+        if (k + 1 < lines.size()) {  // the next word would not have fitted
+            const std::string next_word = lines[k + 1].substr(0, lines[k + 1].find(' '));
+            EXPECT_GT(platform::text_width(*font, 8, line + " " + next_word), width) << line;
+        }
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, "Touch a column and drag it sideways: the columns between make room. Incomprehensibilities");
+    EXPECT_EQ(lines.front(), "Touch a column and drag");
+    EXPECT_EQ(lines.back(), "Incomprehensibilities") << "a word too wide has a line of its own";
+    EXPECT_TRUE(platform::wrapped_lines(*font, 8, "", width).empty());
+    EXPECT_TRUE(platform::wrapped_lines(*font, 8, "   ", width).empty());
+}
+
 TEST_F(Text, EachGlyphIsDrawnWhereThePenStands)
 {
     OwnedCanvas line(40, 20, black), parts(40, 20, black);

@@ -1,5 +1,6 @@
-// The page's storage: none at all, a write-back the browser refuses, and a second tab that waits
-// for the first to let go of the progress.
+// The page's storage: none at all, one held by another page or never answering, a stored record
+// that is no file, a write-back the browser refuses, and a second tab that waits for the first to
+// let go of the progress.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
@@ -20,6 +21,74 @@ describe('the web edition', () => {
     const status = await game.status();
     assert.equal(status.storage, 'memory');
     assert.match(status.note, /progress lasts until the page is closed/);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  // Another page of the site holding the SD folder's database open at an older version blocks the
+  // game's open for as long as it stays; an open that never answers is waited on a few seconds.
+  const storage_that_does_not_come = [
+    {
+      what: 'held open by another page',
+      before_load: () => {
+        const held = indexedDB.open('/sdmc', 1);
+        held.onsuccess = () => { window.heldStorage = held.result; };  // never closed, whatever it is asked
+      },
+      note: /Another tab of this site holds the game's storage: progress lasts until this page is closed\. Close the other tab/,
+    },
+    {
+      what: 'never answering',
+      before_load: () => { IDBFactory.prototype.open = () => new EventTarget(); },
+      note: /The browser's storage does not answer: progress lasts until this page is closed\. Close the site's other tabs and reload/,
+    },
+  ];
+  for (const storage of storage_that_does_not_come) {
+    test(`a storage ${storage.what}: the game starts with its progress in memory, and the page says what to do`, test_options, async () => {
+      const [expected] = native([idle(1)]);
+      const game = await GamePage.open(browser.session, { seed, before_load: storage.before_load });
+      assert_same_frame(await game.canvas(), expected, 'start-up menu');
+      const status = await game.status();
+      assert.equal(status.storage, 'memory');
+      assert.match(status.note, storage.note);
+      assert.deepEqual(game.errors, []);
+      await game.close();
+    });
+  }
+
+  test('a stored record that is no file is left out and named; the rest loads and saving goes on', test_options, async () => {
+    const game = await GamePage.open(browser.session, {
+      seed,
+      before_load: () => {
+        // The SD folder's database as the game keeps it, with a FIFO's record beside a file.
+        const request = indexedDB.open('/sdmc', 21);
+        request.onupgradeneeded = () => {
+          const store = request.result.createObjectStore('FILE_DATA');
+          store.createIndex('timestamp', 'timestamp', { unique: false });
+          const timestamp = new Date();
+          store.put({ timestamp, mode: 0o100644, contents: new TextEncoder().encode('kept') }, '/sdmc/notes.txt');
+          store.put({ timestamp, mode: 0o010644 }, '/sdmc/strange');
+        };
+        request.onsuccess = () => request.result.close();
+      },
+    });
+    const status = await game.status();
+    assert.equal(status.storage, 'browser');
+    assert.match(status.note, /Left out of the stored progress, as it cannot be read: strange\. The rest is loaded/);
+    // The first start writes the progress file, and the folder goes back to the storage.
+    await game.wait_for('the first start\'s save', () => window.tesseravoltixPage.saves >= 1);
+    const stored = await game.evaluate('the stored records\' names', () => new Promise((resolve, reject) => {
+      const request = indexedDB.open('/sdmc');
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const keys = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => {
+          request.result.close();
+          resolve(keys.result.sort());
+        };
+      };
+    }));
+    assert.deepEqual(stored, ['/sdmc/TESSERAVOLTIX_2DS.sav', '/sdmc/notes.txt'],
+                     'the file read back is kept, the record left out is gone');
     assert.deepEqual(game.errors, []);
     await game.close();
   });

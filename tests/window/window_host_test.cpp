@@ -288,7 +288,8 @@ TEST_F(WindowHostTest, HelpAndFullscreenKeysAreTheWindowsNotTheGames)
     EXPECT_TRUE(host.view().fullscreen());
     EXPECT_EQ(host.sample_input().keys, 0u) << "Alt+Enter is no START";
     push_key(host, SDLK_F11);
-    push_key(host, SDLK_F1);
+    push_key(host, SDLK_F1);  // the keys' page
+    push_key(host, SDLK_F1);  // closed
     push_key(host, SDLK_RETURN, KMOD_NONE);
     ASSERT_TRUE(host.keep_running());
     EXPECT_FALSE(host.help_shown());
@@ -318,6 +319,50 @@ TEST_F(WindowHostTest, TheHelpIsModalAndEscapeClosesItWithoutQuitting)
     push_key(host, SDLK_ESCAPE);
     ASSERT_TRUE(host.keep_running());
     EXPECT_EQ(host.sample_input().keys, static_cast<u32>(KEY_SELECT)) << "without the help Escape asks, and confirms";
+}
+
+TEST_F(WindowHostTest, F1OpensOnHowToPlayThenTheKeysAndEscapeClosesEitherPage)
+{
+    using platform::HelpPage;
+    WindowHost host({.fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    const std::vector<std::optional<HelpPage>> pages{HelpPage::how_to_play, HelpPage::keys, std::nullopt};
+    for (const auto& page : pages) {
+        push_key(host, SDLK_F1);
+        ASSERT_TRUE(host.keep_running());
+        EXPECT_EQ(host.help_page(), page);
+    }
+    for (const int turns : {1, 2}) {
+        for (int turn = 0; turn < turns; ++turn) push_key(host, SDLK_F1);
+        push_key(host, SDLK_ESCAPE);
+        ASSERT_TRUE(host.keep_running());
+        EXPECT_FALSE(host.help_shown()) << "from page " << turns;
+        EXPECT_FALSE(host.quit_asked()) << "that Escape only closed the help";
+    }
+}
+
+// A first start (no settings.ini yet) says where the rules are; a later one does not.
+TEST_F(WindowHostTest, AFirstStartSaysF1ShowsHowToPlay)
+{
+    ScratchFolder config;
+    std::ostringstream messages;
+    platform::WindowSettings settings{.fps = 0, .keep_settings = true, .messages = &messages};
+    settings.config_folder = config.path();
+    {
+        WindowHost host(settings);
+        EXPECT_EQ(host.notice().value_or(""), "F1: how to play");
+        push_key(host, SDLK_F9);  // a setting changed: settings.ini is written
+        ASSERT_TRUE(host.keep_running());
+    }
+    ASSERT_TRUE(std::filesystem::exists(config.path() / "settings.ini")) << messages.str();
+    WindowHost again(settings);
+    EXPECT_EQ(again.notice(), std::nullopt);
+
+    settings.keep_settings = false;  // settings neither read nor kept: no first start to tell
+    ScratchFolder other;
+    settings.config_folder = other.path();
+    WindowHost unkept(settings);
+    EXPECT_EQ(unkept.notice(), std::nullopt);
 }
 
 // A SELECT from a key or a pad asks first; the game is paused meanwhile and gets none of the

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # take-window-screenshots.sh PROGRAM OUT_DIR [openbox]: plays the window program on a 1366 x 768
 # Xvfb of its own (under openbox when asked) and keeps what the X screen shows at the
-# moments a new player meets: the first window, the F1 help, the game after Escape closed the help, the F12
+# moments a new player meets: the first window (and its "F1: how to play" notice), the F1 help's two pages
+# (how to play, the keys), the game after Escape closed the help, the F12
 # notice, the stylus pointer driven by keys, the question Escape asks before quitting, and a restart after
 # the layout was changed. Every picture is
 # the whole X screen (ImageMagick's import), so the window's place and its title bar show too.
@@ -58,7 +59,9 @@ keys() { xdotool key --delay 120 "$@"; }
 start_game
 shot 1-first-window
 keys F1
-shot 2-help-shown
+shot 2-help-how-to-play
+keys F1
+shot 9-help-keys
 keys Escape
 shot 3-help-closed-by-escape
 keys F12

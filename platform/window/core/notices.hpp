@@ -13,14 +13,16 @@ inline constexpr std::uint64_t notice_milliseconds = 2000;
 
 class Notices {
 public:
-    // A new notice at `now` (milliseconds on any steady clock) replaces the one shown.
-    void show(std::string text, std::uint64_t now);
-    // The notice to show at `now`; none once it has been up for notice_milliseconds.
+    // A new notice at `now` (milliseconds on any steady clock) replaces the one shown; it shows
+    // for `lasting` milliseconds.
+    void show(std::string text, std::uint64_t now, std::uint64_t lasting = notice_milliseconds);
+    // The notice to show at `now`; none once it has been up for as long as it lasts.
     std::optional<std::string_view> current(std::uint64_t now) const;
 
 private:
     std::string text_;
     std::uint64_t since_ = 0;
+    std::uint64_t lasting_ = notice_milliseconds;
     bool any_ = false;
 };
 

@@ -191,7 +191,7 @@ LoadedSettings load_settings(const std::filesystem::path& folder, std::ostream& 
 {
     const auto file = folder / settings_file_name;
     const ConfigText text = read_config_file(file, max_settings_bytes, "the default settings", messages);
-    if (!text.text) return {{}, text.missing};
+    if (!text.text) return {{}, text.missing, text.missing};
     LoadedSettings loaded{parse_settings(*text.text), true};
     report_problems(file, loaded.reading.problems, loaded.reading.problems_left_out, messages);
     return loaded;

@@ -63,6 +63,8 @@ struct LoadedSettings {
     // False when something is at the name that could not be read (a folder, a FIFO, a file too
     // large or without access): the game then never writes over it.
     bool may_write = true;
+    // Nothing is at the name yet: the game has not kept its settings there before.
+    bool missing = false;
 };
 
 // FOLDER/settings.ini, read only when it is a regular file of at most max_settings_bytes; none

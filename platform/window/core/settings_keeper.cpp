@@ -11,6 +11,7 @@ SettingsKeeper::SettingsKeeper(const std::optional<std::filesystem::path>& folde
     folder_ = folder;
     LoadedSettings loaded = load_settings(*folder, messages);
     may_write_ = loaded.may_write;
+    first_start_ = loaded.missing;
     file_ = loaded.reading.settings;
     problems_ = std::move(loaded.reading.problems);
     start_ = file_;

@@ -20,6 +20,8 @@ public:
 
     // What the file holds (the defaults where it says nothing).
     const KeptSettings& file() const { return file_; }
+    // Kept settings are read and the folder has no settings.ini yet: a first start.
+    bool first_start() const { return first_start_; }
     // The file's first mistakes.
     const std::vector<ConfigProblem>& problems() const { return problems_; }
 
@@ -32,6 +34,7 @@ public:
 private:
     std::optional<std::filesystem::path> folder_;  // none: nothing is written
     bool may_write_ = true;
+    bool first_start_ = false;
     KeptSettings file_;
     std::vector<ConfigProblem> problems_;
     KeptSettings start_;

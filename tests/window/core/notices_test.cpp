@@ -18,4 +18,14 @@ TEST(Notices, TheNewestShowsForTwoSecondsThenNone)
     EXPECT_EQ(notices.current(100), std::nullopt) << "a clock read before it came";
 }
 
+TEST(Notices, ANoticeMayLastLonger)
+{
+    platform::Notices notices;
+    notices.show("F1: how to play", 1000, 6000);
+    EXPECT_EQ(notices.current(6999).value_or(""), "F1: how to play");
+    EXPECT_EQ(notices.current(7000), std::nullopt);
+    notices.show("pad connected: one", 8000);
+    EXPECT_EQ(notices.current(8000 + platform::notice_milliseconds), std::nullopt) << "the next has the usual time";
+}
+
 }  // namespace
