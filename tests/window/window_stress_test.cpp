@@ -22,6 +22,7 @@
 
 #include "child_process.hpp"
 #include "image/png_file.hpp"
+#include "patience.hpp"
 #include "scratch_folder.hpp"
 #include "virtual_display.hpp"
 
@@ -34,7 +35,8 @@ constexpr const char* program = TESSERAVOLTIX_PROGRAM;
 constexpr const char* xdotool_program = "/usr/bin/xdotool";
 constexpr const char* import_program = "/usr/bin/import";
 constexpr const char* openbox_program = "/usr/bin/openbox";
-constexpr auto deadline = 20s;  // a safety net only: nothing is timed
+// A safety net only: nothing is timed. Stretched on a small or busy machine (patience.hpp).
+const auto deadline = testing_support::patience(20s);
 
 // xdotool with these words; empty when it did all of it, else what it said.
 std::string xdotool(const std::vector<std::string>& words)
@@ -73,11 +75,12 @@ bool becomes_true(Condition condition)
     return true;
 }
 
-// The id of the window titled TESSERAVOLTIX, once it is mapped (empty after 20 seconds).
+// The id of the window titled TESSERAVOLTIX, once it is mapped (empty after the deadline).
 std::string game_window()
 {
-    const auto found = testing_support::run_process(
-        {"/usr/bin/timeout", "20", xdotool_program, "search", "--sync", "--onlyvisible", "--name", "^TESSERAVOLTIX$"});
+    const auto seconds = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(deadline).count());
+    const auto found = testing_support::run_process({"/usr/bin/timeout", seconds, xdotool_program, "search", "--sync",
+                                                     "--onlyvisible", "--name", "^TESSERAVOLTIX$"});
     return found.out.substr(0, found.out.find('\n'));
 }
 
@@ -150,7 +153,8 @@ TEST_P(WindowStressTest, AfterResizesFullscreenAndLayoutsTheGameRunsAndShowsTheR
     ChildProcess game({program, "--scale", "1", "--seed", "1", "--sdmc", (folder / "card").string(), "--config-dir",
                        (folder / "config").string()});
     const std::string window = game_window();
-    ASSERT_FALSE(window.empty()) << "the window did not show\n" << game.err_so_far();
+    ASSERT_FALSE(window.empty()) << "the window did not show within " << testing_support::seconds_text(deadline) << "\n"
+                                 << game.err_so_far();
 
     std::mt19937 random(16);
     ASSERT_EQ(xdotool(shaking(window, random)), "") << game.err_so_far();
