@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD:-build-fuzz}
-targets=(input_script progress_file key_config settings)
+targets=(input_script progress_file player_files)
 
 libfuzzer_works() {
   command -v clang++ >/dev/null 2>&1 || return 1

@@ -43,6 +43,8 @@ else
   fail "no $app_id.metainfo.xml in share/metainfo"
 fi
 
+[ -s "$share/man/man6/TESSERAVOLTIX_2DS.6" ] || fail "no manual page in share/man/man6"
+
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 png_word() { od -An -tu1 -j "$2" -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
 for size in 16 32 48 64 128 256; do

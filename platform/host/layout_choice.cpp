@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "host/button_names.hpp"
+
 namespace platform {
 namespace {
 
@@ -11,16 +13,16 @@ namespace {
 template <typename Value>
 using NameTable = std::array<std::pair<Value, std::string_view>, 3>;
 
-constexpr NameTable<LayoutKind> layout_names{{
-    {LayoutKind::stacked, "stacked"},
-    {LayoutKind::side_by_side, "side"},
-    {LayoutKind::bottom_only, "bottom"},
+constexpr NameTable<LayoutKind> layout_table{{
+    {LayoutKind::stacked, layout_names[0]},
+    {LayoutKind::side_by_side, layout_names[1]},
+    {LayoutKind::bottom_only, layout_names[2]},
 }};
 
-constexpr NameTable<ScaleMode> scale_mode_names{{
-    {ScaleMode::crisp_whole, "crisp"},
-    {ScaleMode::sharp_fill, "sharp"},
-    {ScaleMode::smooth, "smooth"},
+constexpr NameTable<ScaleMode> scale_mode_table{{
+    {ScaleMode::crisp_whole, scale_mode_names[0]},
+    {ScaleMode::sharp_fill, scale_mode_names[1]},
+    {ScaleMode::smooth, scale_mode_names[2]},
 }};
 
 // The entry of `value`; the first one for a value the table does not hold.
@@ -43,23 +45,23 @@ template <typename Value>
 std::optional<Value> from_name(const NameTable<Value>& table, std::string_view name)
 {
     for (const auto& [value, each] : table) {
-        if (each == name) return value;
+        if (same_letters(each, name)) return value;
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-ScaleMode next_scale_mode(ScaleMode mode) { return next_in(scale_mode_names, mode); }
+ScaleMode next_scale_mode(ScaleMode mode) { return next_in(scale_mode_table, mode); }
 
-std::string_view scale_mode_name(ScaleMode mode) { return scale_mode_names[index_of(scale_mode_names, mode)].second; }
+std::string_view scale_mode_name(ScaleMode mode) { return scale_mode_table[index_of(scale_mode_table, mode)].second; }
 
-std::optional<ScaleMode> scale_mode_from_name(std::string_view name) { return from_name(scale_mode_names, name); }
+std::optional<ScaleMode> scale_mode_from_name(std::string_view name) { return from_name(scale_mode_table, name); }
 
-LayoutKind next_layout(LayoutKind kind) { return next_in(layout_names, kind); }
+LayoutKind next_layout(LayoutKind kind) { return next_in(layout_table, kind); }
 
-std::string_view layout_name(LayoutKind kind) { return layout_names[index_of(layout_names, kind)].second; }
+std::string_view layout_name(LayoutKind kind) { return layout_table[index_of(layout_table, kind)].second; }
 
-std::optional<LayoutKind> layout_from_name(std::string_view name) { return from_name(layout_names, name); }
+std::optional<LayoutKind> layout_from_name(std::string_view name) { return from_name(layout_table, name); }
 
 }  // namespace platform

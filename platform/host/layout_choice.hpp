@@ -1,6 +1,7 @@
 // Which way the window shows the two screens: --layout, --swap and --smooth-scale, and F8 to F10.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -25,16 +26,20 @@ struct LayoutChoice {
     friend bool operator==(const LayoutChoice&, const LayoutChoice&) = default;
 };
 
+// The names, in turning order (F8, F10).
+inline constexpr std::array<std::string_view, 3> scale_mode_names{"crisp", "sharp", "smooth"};
+inline constexpr std::array<std::string_view, 3> layout_names{"stacked", "side", "bottom"};
+
 // crisp whole -> sharp fill -> smooth -> crisp whole (F8).
 ScaleMode next_scale_mode(ScaleMode mode);
 // "crisp", "sharp", "smooth".
 std::string_view scale_mode_name(ScaleMode mode);
-std::optional<ScaleMode> scale_mode_from_name(std::string_view name);
+std::optional<ScaleMode> scale_mode_from_name(std::string_view name);  // in any case
 
 // stacked -> side by side -> bottom only -> stacked.
 LayoutKind next_layout(LayoutKind kind);
 // "stacked", "side", "bottom".
 std::string_view layout_name(LayoutKind kind);
-std::optional<LayoutKind> layout_from_name(std::string_view name);
+std::optional<LayoutKind> layout_from_name(std::string_view name);  // in any case
 
 }  // namespace platform

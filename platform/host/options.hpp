@@ -8,19 +8,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/frame_list.hpp"
-#include "host/layout_choice.hpp"
+#include "host/option_table.hpp"
 
 namespace platform {
-
-// The window's settings the command line gave: for that run they win over the kept ones.
-struct GivenWindowOptions {
-    bool layout = false;      // --layout
-    bool swap = false;        // --swap
-    bool scale_mode = false;  // --smooth-scale
-    bool fullscreen = false;  // --fullscreen
-};
 
 struct Options {
     bool show_help = false;
@@ -34,16 +27,7 @@ struct Options {
     std::optional<std::filesystem::path> sdmc;   // the SD folder (default under the XDG data folder)
     bool sdmc_card = false;                      // the SD folder keeps the card's rule for renames
     std::optional<std::uint64_t> seed;           // osGetTime() reads exactly this
-    std::optional<int> scale;                    // window pixels per handheld pixel; none: fit the display
-    int fps = 60;                                // window passes per second, 0 = unpaced
-    // The window's own settings.
-    LayoutChoice layout;                               // --layout, --swap, --smooth-scale
-    GivenWindowOptions given;                          // which of them, and --fullscreen, were given
-    bool fullscreen = false;                           // start in desktop fullscreen
-    bool pause_on_focus_loss = false;                  // pause while another window has the focus
-    std::optional<std::filesystem::path> config_dir;   // keys.ini, settings.ini, gamecontrollerdb.txt (default: XDG)
-    std::optional<std::filesystem::path> record;       // write the session as an input script
-    std::optional<std::filesystem::path> window_dump;  // for tests: every window frame as a PNG
+    std::vector<GivenOption> window;             // the window's options, in their order, for it to read
 };
 
 // A command line that cannot run; what() says why, in one line.
@@ -53,17 +37,19 @@ public:
 };
 
 inline constexpr const char* program_name = "TESSERAVOLTIX_2DS";
-inline constexpr int max_scale = 16;
-inline constexpr int max_fps = 1000;
 
-// The arguments after the program name. Both "--opt value" and "--opt=value"; a later repeat of an
-// option wins. --help and --version end the reading at once. Throws UsageError.
-Options parse_options(std::span<const char* const> arguments);
+// The options every run has; the window brings its own rows.
+std::span<const OptionRow> common_option_rows();
+
+// The arguments after the program name, against the common rows and `window_rows` (none in a
+// build without a window). Both "--opt value" and "--opt=value"; a later repeat of an option
+// wins. --help and --version end the reading at once. Throws UsageError.
+Options parse_options(std::span<const char* const> arguments, std::span<const OptionRow> window_rows = {});
 
 // Two lines: the synopsis and where to find the rest.
 std::string usage_text();
 // Every option with what it does and its default, the input script in brief, and `window_help`
 // (the window's keys, from WindowKind::help; empty in a build without a window).
-std::string help_text(std::string_view window_help = {});
+std::string help_text(std::span<const OptionRow> window_rows = {}, std::string_view window_help = {});
 
 }  // namespace platform

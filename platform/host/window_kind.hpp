@@ -29,13 +29,18 @@ struct WindowRun {
 
 // The window as start-up sees it. A build without a window has none, and then only --headless runs.
 struct WindowKind {
+    // Its options, for reading the command line and the help.
+    std::span<const OptionRow> (*options)();
     // Opens the window; throws NoDisplayError without a display, HostError when it cannot draw.
     std::unique_ptr<Host> (*open)(const WindowRun& run);
     // The window's keys and screenshot folder, as --help lists them.
     std::string (*help)();
-    // Makes and removes the temp file a --record file is written through, to find before the
-    // game starts what would lose the recording at its end; throws std::system_error.
-    void (*try_record_file)(const std::filesystem::path& file);
+    // What would fail only when the run ends is found before the game starts: a --record file
+    // that cannot be written there, or that is in the SD folder (none: progress kept in memory).
+    // Throws UsageError.
+    void (*check_before_start)(const Options& options, const std::optional<std::filesystem::path>& sdmc_folder);
+    // Whether the run needs the clock fixed (a recording replays alike only with its seed).
+    bool (*fixes_clock)(const Options& options);
     // Shows a message that stops the run in a window of its own, for a player who started the
     // game from a menu and sees no standard error (returns at once without a display).
     void (*show_message)(std::string_view message, std::span<const unsigned char> font);

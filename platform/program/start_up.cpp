@@ -1,7 +1,6 @@
 // Start-up and shut-down around the game: every error that stops a run before its first frame.
 #include "program/start_up.hpp"
 
-#include <algorithm>
 #include <memory>
 #include <system_error>
 
@@ -37,42 +36,14 @@ std::optional<InputScript> read_script(const Options& options)
     }
 }
 
-// Whether `file` is in `folder` or below it, links resolved.
-bool is_inside(const std::filesystem::path& file, const std::filesystem::path& folder, std::error_code& error)
+void check_window(const Options& options, const std::optional<std::filesystem::path>& sdmc_folder,
+                  const WindowKind* window)
 {
-    const auto absolute_file = std::filesystem::absolute(file, error);
-    if (error) return false;
-    const auto whole_file = std::filesystem::weakly_canonical(absolute_file, error);
-    if (error) return false;
-    const auto whole_folder = std::filesystem::canonical(folder, error);
-    if (error) return false;
-    const auto [in_folder, in_file] =
-        std::mismatch(whole_folder.begin(), whole_folder.end(), whole_file.begin(), whole_file.end());
-    return in_folder == whole_folder.end();
-}
-
-// The --record file is written when the run ends; what would stop that is found before the game
-// starts: a place that cannot be written (tried with the temp file the recording goes through), a
-// folder, or a file in the SD folder (the progress file, say), which is the game's alone.
-void check_record_file(const Options& options, const std::optional<std::filesystem::path>& sdmc_folder,
-                       const WindowKind* window)
-{
-    if (!options.record || window == nullptr) return;  // without a window, the run stops at opening it
-    const auto& file = *options.record;
-    const auto refuse = [&](const std::string& why) {
-        throw StartError{"cannot write the recording " + file.string() + ": " + why, exit_usage};
-    };
-    std::error_code error;
-    if (sdmc_folder) {
-        const bool in_sd_folder = is_inside(file, *sdmc_folder, error);
-        if (error) refuse(error.message());
-        if (in_sd_folder) refuse("it is in the SD folder " + sdmc_folder->string());
-    }
-    if (std::filesystem::is_directory(file, error)) refuse("it is a folder");
+    if (options.headless || window == nullptr) return;  // without a window, the run stops at opening it
     try {
-        window->try_record_file(file);
-    } catch (const std::system_error& failure) {
-        refuse(failure.code().message());
+        window->check_before_start(options, sdmc_folder);
+    } catch (const UsageError& error) {
+        throw StartError{error.what(), exit_usage};
     }
 }
 
@@ -121,11 +92,12 @@ std::optional<ScriptFrames> script_frames(const std::optional<InputScript>& scri
 
 // --seed wins over the script's seed line. A recorded session needs one to replay alike: without
 // either, the clock's reading at start-up is kept for the whole run.
-std::optional<std::uint64_t> clock_seed(const Options& options, const std::optional<InputScript>& script)
+std::optional<std::uint64_t> clock_seed(const Options& options, const std::optional<InputScript>& script,
+                                        const WindowKind* window)
 {
     if (options.seed) return options.seed;
     if (script && script->seed) return script->seed;
-    if (options.record) return osGetTime();
+    if (!options.headless && window != nullptr && window->fixes_clock(options)) return osGetTime();
     return std::nullopt;
 }
 
@@ -168,8 +140,8 @@ int run_game(const Options& options, GameMain game_main, std::ostream& err, cons
     const SdFolder sd = ready_sdmc_folder(options, err);
     std::optional<SdmcLock> lock;
     if (sd.folder) lock_sdmc_folder(lock, *sd.folder, options);
-    check_record_file(options, sd.folder, window);
-    const auto seed = clock_seed(options, script);
+    check_window(options, sd.folder, window);
+    const auto seed = clock_seed(options, script, window);
     const auto host = make_host(options, script, seed, err, window, overlay_font, sd.without_card);
     int status = 0;
     {
@@ -194,13 +166,13 @@ int start_handheld(std::span<const char* const> arguments, GameMain game_main, s
 {
     Options options;
     try {
-        options = parse_options(arguments);
+        options = parse_options(arguments, window ? window->options() : std::span<const OptionRow>());
     } catch (const UsageError& error) {
         err << program_name << ": " << error.what() << '\n' << usage_text();
         return exit_usage;
     }
     if (options.show_help) {
-        out << help_text(window ? window->help() : std::string());
+        out << (window ? help_text(window->options(), window->help()) : help_text());
         return 0;
     }
     if (options.show_version) {

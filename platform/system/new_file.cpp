@@ -28,6 +28,21 @@ void flush_folder(const std::filesystem::path& folder)
 
 }  // namespace
 
+std::optional<std::filesystem::path> final_target(std::filesystem::path path)
+{
+    namespace fs = std::filesystem;
+    constexpr int most_links = 40;
+    for (int links = 0; links < most_links; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
 std::filesystem::path part_file_beside(const std::filesystem::path& file)
 {
     return file.string() + '.' + std::to_string(::getpid()) + ".part";

@@ -3,9 +3,15 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace platform {
+
+// The file a path finally names, its links followed (a relative link counts from the link's
+// folder), whether that file exists or not; none, with errno ELOOP, after 40 links. A file
+// written "in place" of a link goes there, so that the link stays.
+std::optional<std::filesystem::path> final_target(std::filesystem::path path);
 
 // FILE.PID.part: the name of this run's new file that is to replace FILE, in its folder.
 std::filesystem::path part_file_beside(const std::filesystem::path& file);

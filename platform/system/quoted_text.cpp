@@ -22,8 +22,8 @@ std::string escaped_byte(unsigned char byte)
     return {'\\', 'x', digits[byte >> 4], digits[byte & 15]};
 }
 
-// The length of the well-formed UTF-8 character at the start of `text` that is not a C1 control
-// (U+0080..U+009F), or 0.
+// The length of the well-formed UTF-8 character at the start of `text` that is neither a C1
+// control (U+0080..U+009F) nor the invisible byte-order mark (U+FEFF), or 0.
 std::size_t printable_utf8_length(std::string_view text)
 {
     const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
@@ -45,7 +45,8 @@ std::size_t printable_utf8_length(std::string_view text)
     }
     const unsigned int smallest[] = {0, 0, 0x80, 0x800, 0x10000};
     const bool well_formed = code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    return well_formed && code > 0x9F ? length : 0;
+    constexpr unsigned int byte_order_mark = 0xFEFF;
+    return well_formed && code > 0x9F && code != byte_order_mark ? length : 0;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "system/file_failure.hpp"
+#include "system/new_file.hpp"
 #include "system/save_stop.hpp"
 #include "system/sdmc_files.hpp"
 #include "system/sdmc_temp.hpp"
@@ -66,22 +67,6 @@ size_t items_allowed(size_t size, size_t count)
     if (left <= 0) return 0;
     const size_t fit = static_cast<size_t>(left) / size;
     return fit < count ? fit : count;
-}
-
-// The file a path finally names, its links followed (a relative link counts from the link's
-// folder), whether that file exists or not; nothing (ELOOP) after 40 links.
-std::optional<fs::path> final_target(fs::path path)
-{
-    constexpr int most_links = 40;
-    for (int links = 0; links < most_links; ++links) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
-        const fs::path target = fs::read_symlink(path, error);
-        if (error) break;
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    errno = ELOOP;
-    return std::nullopt;
 }
 
 std::optional<fs::path> refused()

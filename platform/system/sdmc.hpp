@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "system/game_files.h"
+
 namespace platform {
 
 void set_sdmc_root(const std::filesystem::path& root);
@@ -43,12 +45,3 @@ void set_file_faults(const FileFaults& faults);
 void clear_file_faults();
 
 }  // namespace platform
-
-extern "C" {
-FILE* sdmc_fopen(const char* path, const char* mode);
-size_t sdmc_fread(void* buffer, size_t size, size_t count, FILE* stream);
-size_t sdmc_fwrite(const void* buffer, size_t size, size_t count, FILE* stream);
-int sdmc_fclose(FILE* stream);
-int sdmc_rename(const char* from, const char* to);
-int sdmc_remove(const char* path);
-}

@@ -12,8 +12,9 @@
 namespace {
 
 // clang-format off
-EM_JS(void, page_offer_keys, (const char* keys, const char* buttons), {
-    tesseravoltixPage.setKeys(UTF8ToString(keys).split('\n'), UTF8ToString(buttons).split('\n'));
+EM_JS(void, page_offer_keys, (const char* keys, const char* buttons, const char* kinds, const char* sources), {
+    tesseravoltixPage.setKeys(UTF8ToString(keys).split('\n'), UTF8ToString(buttons).split('\n'),
+                              UTF8ToString(kinds).split('\n'), UTF8ToString(sources).split('\n'));
 });
 
 EM_JS(void, page_offer_how_to_play, (const char* topics, const char* texts), {
@@ -228,9 +229,12 @@ std::string lines_of(const Names& names, auto name_of)
 
 void offer_keys()
 {
-    const auto keys = lines_of(page_key_names, [](std::string_view name) { return name; });
+    const auto keys = lines_of(page_keys, [](const PageKey& key) { return key.name; });
     const auto buttons = lines_of(handheld_buttons(), [](const HandheldButton& button) { return button.name; });
-    page_offer_keys(keys.c_str(), buttons.c_str());
+    const auto name = [](std::string_view text) { return text; };
+    const auto kinds = lines_of(page_event_kind_names, name);
+    const auto sources = lines_of(button_source_names, name);
+    page_offer_keys(keys.c_str(), buttons.c_str(), kinds.c_str(), sources.c_str());
 }
 
 void offer_how_to_play()

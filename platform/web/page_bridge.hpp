@@ -13,7 +13,7 @@
 
 namespace platform::page {
 
-// Tells the page which keys the game uses (page_key_names): it reports those and keeps them from
+// Tells the page which keys the game uses (page_keys): it reports those and keeps them from
 // scrolling the page; and the handheld's buttons by name (handheld_buttons()), the numbers its
 // on-screen buttons and gamepads report.
 void offer_keys();

@@ -3,16 +3,10 @@
 
 #include <algorithm>
 
-#include "3ds.h"
 #include "host/handheld_canvas.hpp"
 
 namespace platform {
 namespace {
-
-// The button of each entry of page_key_names.
-constexpr std::array<std::uint32_t, page_key_names.size()> key_buttons{
-    KEY_A, KEY_B, KEY_X, KEY_Y, KEY_L, KEY_R, KEY_DUP, KEY_DDOWN, KEY_DLEFT, KEY_DRIGHT, KEY_START, KEY_SELECT,
-};
 
 bool on_bottom_screen(int x, int y)
 {
@@ -38,9 +32,10 @@ void set_held(HeldControl& control, bool down)
 
 std::optional<int> page_key_slot(std::string_view key_name)
 {
-    const auto found = std::find(page_key_names.begin(), page_key_names.end(), key_name);
-    if (found == page_key_names.end()) return std::nullopt;
-    return static_cast<int>(found - page_key_names.begin());
+    const auto found =
+        std::find_if(page_keys.begin(), page_keys.end(), [&](const PageKey& key) { return key.name == key_name; });
+    if (found == page_keys.end()) return std::nullopt;
+    return static_cast<int>(found - page_keys.begin());
 }
 
 void PageInput::handle(const PageEvent& event)
@@ -89,7 +84,7 @@ InputSample PageInput::sample()
 {
     InputSample sample;
     for (size_t i = 0; i < keys_.size(); ++i) {
-        if (keys_[i].down()) sample.keys |= key_buttons[i];
+        if (keys_[i].down()) sample.keys |= page_keys[i].button;
         keys_[i].sampled();
     }
     const auto& names = handheld_buttons();

@@ -13,24 +13,42 @@
 #include <span>
 #include <string_view>
 
+#include "3ds.h"
 #include "host/button_names.hpp"
 #include "host/held_control.hpp"
 #include "system/host.hpp"
 
 namespace platform {
 
-// The names the page gives its keys: KeyboardEvent.key, letters in lower case.
-// Escape is not among them: it stays the browser's (it leaves fullscreen).
-inline constexpr std::array<std::string_view, 12> page_key_names{
-    "a", "b", "x", "y", "l", "r", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Enter", "Backspace",
+// A key of the page the game uses: the name the page gives it (KeyboardEvent.key, letters in lower
+// case) and the handheld's button it is.
+struct PageKey {
+    std::string_view name;
+    std::uint32_t button;  // a KEY_ bit
 };
+
+// Escape is not among them: it stays the browser's (it leaves fullscreen).
+inline constexpr std::array<PageKey, 12> page_keys{{
+    {"a", KEY_A},
+    {"b", KEY_B},
+    {"x", KEY_X},
+    {"y", KEY_Y},
+    {"l", KEY_L},
+    {"r", KEY_R},
+    {"ArrowUp", KEY_DUP},
+    {"ArrowDown", KEY_DDOWN},
+    {"ArrowLeft", KEY_DLEFT},
+    {"ArrowRight", KEY_DRIGHT},
+    {"Enter", KEY_START},
+    {"Backspace", KEY_SELECT},
+}};
 
 // Where a button event comes from: the on-screen buttons or the gamepads. Its button is an index
 // into handheld_buttons() (host/button_names.hpp).
 enum class ButtonSource : std::int32_t { on_screen, gamepad };
 inline constexpr int button_source_count = 2;
 
-// The key's place in page_key_names, or none for a key the game does not use.
+// The key's place in page_keys, or none for a key the game does not use.
 std::optional<int> page_key_slot(std::string_view key_name);
 
 // What the page reports between two passes, in the order it happened.
@@ -50,6 +68,13 @@ struct PageEvent {
     std::int32_t second = 0;  // the pointer's y on the handheld canvas, or the button's ButtonSource
 };
 
+// The names the page knows PageEvent's kinds and ButtonSource's values by, in their order: the
+// page writes events with the numbers these names have here.
+inline constexpr std::array<std::string_view, 8> page_event_kind_names{
+    "KEY_DOWN", "KEY_UP", "POINTER_DOWN", "POINTER_MOVE", "POINTER_UP", "RELEASE_ALL", "BUTTON_DOWN", "BUTTON_UP"};
+static_assert(page_event_kind_names.size() == static_cast<std::size_t>(PageEvent::Kind::button_up) + 1);
+inline constexpr std::array<std::string_view, button_source_count> button_source_names{"ON_SCREEN", "GAMEPAD"};
+
 class PageInput {
 public:
     void handle(const PageEvent& event);
@@ -65,7 +90,7 @@ private:
     void set_key(int slot, bool down);
     void set_button(int button, int source, bool down);
 
-    std::array<HeldControl, page_key_names.size()> keys_{};
+    std::array<HeldControl, page_keys.size()> keys_{};
     std::array<std::array<HeldControl, handheld_button_count>, button_source_count> buttons_{};
     HeldStylus stylus_;
 };

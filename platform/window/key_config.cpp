@@ -16,23 +16,6 @@
 namespace platform {
 namespace {
 
-// A button line read: its button and keys, or why it cannot be used. (A bad line is no
-// exception: a file may hold thousands of them, and so does every fuzzed input.) The reason is
-// only written out when it will be reported (`explain`); past that, a line is just bad.
-struct ButtonLine {
-    int button = -1;
-    std::vector<SDL_Keycode> keys;
-    std::string problem;  // empty when the line is usable
-};
-
-constexpr const char* unexplained = "bad";
-
-template <typename Reason>
-std::string reason(bool explain, Reason&& words)
-{
-    return explain ? std::string(words()) : unexplained;
-}
-
 // A handheld_buttons() entry, or handheld_button_count + a PointerKey; -1 for none.
 int known_button(std::string_view name)
 {
@@ -58,11 +41,9 @@ auto& keys_of(Config& config, int button)
     return config.pointer[button - handheld_button_count];
 }
 
-using LinesSet = std::array<int, handheld_button_count + pointer_key_count>;  // by known_button(), 0: none
-
 // A pointer key the file leaves at its default yields to a key the file gives a button: "A = Space"
 // makes Space the A button only.
-void drop_pointer_defaults_given_to_buttons(KeyConfig& config, const LinesSet& set_on_line)
+void drop_pointer_defaults_given_to_buttons(KeyConfig& config, const std::vector<int>& set_on_line)
 {
     for (int key = 0; key < pointer_key_count; ++key) {
         if (set_on_line[handheld_button_count + key] != 0) continue;
@@ -75,9 +56,9 @@ void drop_pointer_defaults_given_to_buttons(KeyConfig& config, const LinesSet& s
 }
 
 // The key a name stands for, or why it cannot be used.
-std::string key_problem(std::string_view name, SDL_Keycode& key, bool explain)
+std::optional<std::string> key_problem(std::string_view name, SDL_Keycode& key)
 {
-    if (name.empty()) return reason(explain, [] { return "an empty key name (the ',' key is written Comma)"; });
+    if (name.empty()) return "an empty key name (the ',' key is written Comma)";
     key = key_from_name(name);
     // A name that does not read back as the same key (over-long UTF-8, say) would not survive the
     // file being written again: refuse it as unknown. (A name that is the key's own, in any case,
@@ -86,57 +67,52 @@ std::string key_problem(std::string_view name, SDL_Keycode& key, bool explain)
         const std::string written = key_name(key);
         return same_letters(trimmed(written), name) || key_from_name(trimmed(written)) == key;
     };
-    if (key == SDLK_UNKNOWN || !reads_back()) {
-        return reason(explain, [&] { return "unknown key '" + quoted_text(name) + "'"; });
-    }
+    if (key == SDLK_UNKNOWN || !reads_back()) return "unknown key '" + quoted_text(name) + "'";
     const std::string_view purpose = hotkey_purpose(key);
-    if (!purpose.empty()) {
-        return reason(explain, [&] { return std::string(name) + " is the window's key for " + std::string(purpose); });
-    }
-    return {};
+    if (!purpose.empty()) return std::string(name) + " is the window's key for " + std::string(purpose);
+    return std::nullopt;
 }
 
-void read_key_list(std::string_view text, ButtonLine& line, bool explain)
+// keys.ini's rules: one per button and pointer key, its value a list of keys.
+std::optional<std::size_t> find_button(std::string_view name)
 {
-    if (trimmed(text).empty()) return;
-    while (true) {
+    const int button = known_button(name);
+    if (button < 0) return std::nullopt;
+    return static_cast<std::size_t>(button);
+}
+
+std::string unknown_button(std::string_view name)
+{
+    if (name.empty()) return "no button before '='";
+    std::string pointer_names;
+    for (const std::string_view key : pointer_key_names) pointer_names.append(" ").append(key);
+    return "unknown button '" + quoted_text(name) + "' (the buttons: " + all_button_names() +
+           "; the pointer:" + pointer_names + ")";
+}
+
+std::string_view rule_name(std::size_t button) { return button_name(static_cast<int>(button)); }
+
+std::optional<std::string> read_key_list(std::size_t button, std::string_view text, KeyConfig& config)
+{
+    std::vector<SDL_Keycode> keys;
+    while (!text.empty()) {
         const auto comma = text.find(',');
         SDL_Keycode key = SDLK_UNKNOWN;
-        line.problem = key_problem(trimmed(text.substr(0, comma)), key, explain);
-        if (!line.problem.empty()) return;
-        if (std::find(line.keys.begin(), line.keys.end(), key) == line.keys.end()) line.keys.push_back(key);
-        if (comma == std::string_view::npos) return;
+        if (auto problem = key_problem(trimmed(text.substr(0, comma)), key)) return problem;
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
     }
+    keys_of(config, static_cast<int>(button)) = std::move(keys);
+    return std::nullopt;
 }
 
-ButtonLine read_button_line(std::string_view text, bool explain)
-{
-    ButtonLine line;
-    const auto equals = text.find('=');
-    if (equals == std::string_view::npos) {
-        line.problem = reason(explain, [] { return "expected BUTTON = KEY, KEY ..."; });
-        return line;
-    }
-    const std::string_view name = trimmed(text.substr(0, equals));
-    if (name.empty()) {
-        line.problem = reason(explain, [] { return "no button before '='"; });
-        return line;
-    }
-    const int button = known_button(name);
-    if (button < 0) {
-        line.problem = reason(explain, [&] {
-            std::string pointer_names;
-            for (const std::string_view key : pointer_key_names) pointer_names.append(" ").append(key);
-            return "unknown button '" + quoted_text(name) + "' (the buttons: " + all_button_names() +
-                   "; the pointer:" + pointer_names + ")";
-        });
-        return line;
-    }
-    line.button = button;
-    read_key_list(text.substr(equals + 1), line, explain);
-    return line;
-}
+constexpr LineRules<KeyConfig> key_rules{handheld_button_count + pointer_key_count,
+                                         "BUTTON = KEY, KEY ...",
+                                         find_button,
+                                         unknown_button,
+                                         rule_name,
+                                         read_key_list};
 
 std::string ascii_lower(std::string_view text)
 {
@@ -208,27 +184,11 @@ KeyConfig default_key_config()
 
 KeyConfigReading parse_key_config(std::string_view text, std::size_t most_problems)
 {
-    KeyConfigReading reading{default_key_config(), {}};
-    LinesSet set_on_line{};
-    for_each_config_line(text, [&](int number, std::string_view line) {
-        const bool explain = reading.problems.size() < most_problems;
-        ButtonLine button_line = read_button_line(line, explain);
-        if (button_line.problem.empty() && set_on_line[button_line.button] != 0) {
-            button_line.problem = reason(explain, [&] {
-                return std::string(button_name(button_line.button)) + " is already set on line " +
-                       std::to_string(set_on_line[button_line.button]);
-            });
-        }
-        if (button_line.problem.empty()) {
-            set_on_line[button_line.button] = number;
-            keys_of(reading.config, button_line.button) = std::move(button_line.keys);
-        } else if (explain) {
-            reading.problems.push_back({number, std::move(button_line.problem)});
-        } else {
-            ++reading.problems_left_out;
-        }
-    });
-    drop_pointer_defaults_given_to_buttons(reading.config, set_on_line);
+    KeyConfigReading reading;
+    reading.config = default_key_config();
+    LineReading lines = read_lines(text, key_rules, reading.config, most_problems);
+    drop_pointer_defaults_given_to_buttons(reading.config, lines.set_on_line);
+    static_cast<FileProblems&>(reading) = std::move(lines);
     return reading;
 }
 

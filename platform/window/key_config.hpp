@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "host/button_names.hpp"
-#include "window/core/config_lines.hpp"
+#include "window/core/player_file.hpp"
 
 namespace platform {
 
@@ -46,10 +46,8 @@ KeyConfig default_key_config();
 
 using KeyConfigProblem = ConfigProblem;
 
-struct KeyConfigReading {
+struct KeyConfigReading : FileProblems {
     KeyConfig config;
-    std::vector<KeyConfigProblem> problems;  // the first ones
-    int problems_left_out = 0;               // the others
 };
 
 // The defaults with every good line of `text` applied; the first `most_problems` problems kept.

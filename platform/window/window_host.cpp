@@ -31,9 +31,8 @@ bool named_in_environment(std::string_view driver)
 // The settings the window opens with: the kept ones where the command line gave none.
 KeptSettings start_settings(const WindowSettings& settings, const SettingsKeeper& kept)
 {
-    const StartRequest request{settings.layout, settings.fullscreen, settings.given, settings.scale};
     if (!settings.keep_settings) return {settings.layout, settings.fullscreen};
-    return settings_for_run(kept.file(), request);
+    return settings_for_run(kept.file(), settings.given, settings.scale.has_value());
 }
 
 // A change is written once the window has been still this long, so a drag writes once.

@@ -16,7 +16,6 @@
 #include "host/handheld_canvas.hpp"
 #include "host/host_error.hpp"
 #include "host/no_display_error.hpp"
-#include "host/options.hpp"
 #include "host/run_plan.hpp"
 #include "host/save_notices.hpp"
 #include "image/png_file.hpp"
@@ -52,7 +51,7 @@ struct WindowSettings {
     // Read settings.ini in the config folder, where `given` leaves them to it, and write it when
     // the player changes a setting; without, the layout and fullscreen above as they stand.
     bool keep_settings = false;
-    GivenWindowOptions given{};
+    std::vector<GivenSetting> given{};  // kept settings given for this run (they win over the file)
     bool pause_on_focus_loss = false;
     // keys.ini and gamecontrollerdb.txt live here; none: the default keys, no files.
     std::optional<std::filesystem::path> config_folder{};

@@ -1,9 +1,13 @@
 // From the command line to the window's settings, and the window's part of --help.
 #include "window/window_kind.hpp"
 
+#include <algorithm>
+#include <system_error>
+
 #include "system/new_file.hpp"
 #include "window/core/session_recorder.hpp"
 #include "window/core/user_folders.hpp"
+#include "window/core/window_options.hpp"
 #include "window/key_guide.hpp"
 #include "window/message_window.hpp"
 #include "window/window_host.hpp"
@@ -13,13 +17,11 @@ namespace {
 
 WindowSettings window_settings(const WindowRun& run)
 {
-    const Options& options = run.options;
+    const WindowOptions options = read_window_options(run.options.window);
     const auto folders = FolderEnvironment::of_this_process();
-    WindowSettings settings{options.scale, options.fps, options.frames, run.script_frames};
-    settings.layout = options.layout;
-    settings.fullscreen = options.fullscreen;
+    WindowSettings settings{options.scale, options.fps, run.options.frames, run.script_frames};
     settings.keep_settings = true;
-    settings.given = options.given;
+    settings.given = options.settings;
     settings.pause_on_focus_loss = options.pause_on_focus_loss;
     settings.config_folder = options.config_dir ? options.config_dir : default_config_folder(folders);
     settings.screenshot_folder = default_screenshot_folder(folders);
@@ -42,9 +44,49 @@ std::string window_help()
            "\nScreenshots (F12): $XDG_PICTURES_DIR/tesseravoltix, or $XDG_DATA_HOME/tesseravoltix/screenshots.\n";
 }
 
-void try_record_file(const std::filesystem::path& file) { const NewFile probe(recording_temp_file(file)); }
+// Whether `file` is in `folder` or below it, links resolved.
+bool is_inside(const std::filesystem::path& file, const std::filesystem::path& folder, std::error_code& error)
+{
+    const auto absolute_file = std::filesystem::absolute(file, error);
+    if (error) return false;
+    const auto whole_file = std::filesystem::weakly_canonical(absolute_file, error);
+    if (error) return false;
+    const auto whole_folder = std::filesystem::canonical(folder, error);
+    if (error) return false;
+    const auto [in_folder, in_file] =
+        std::mismatch(whole_folder.begin(), whole_folder.end(), whole_file.begin(), whole_file.end());
+    return in_folder == whole_folder.end();
+}
 
-constexpr WindowKind the_window{open_window, window_help, try_record_file, show_message_window};
+// The --record file is written when the run ends; what would stop that is found before the game
+// starts: a place that cannot be written (tried with the temp file the recording goes through), a
+// folder, or a file in the SD folder (the progress file, say), which is the game's alone.
+void check_record_file(const Options& options, const std::optional<std::filesystem::path>& sdmc_folder)
+{
+    const auto record = read_window_options(options.window).record;
+    if (!record) return;
+    const auto& file = *record;
+    const auto refuse = [&](const std::string& why) {
+        throw UsageError("cannot write the recording " + file.string() + ": " + why);
+    };
+    std::error_code error;
+    if (sdmc_folder) {
+        const bool in_sd_folder = is_inside(file, *sdmc_folder, error);
+        if (error) refuse(error.message());
+        if (in_sd_folder) refuse("it is in the SD folder " + sdmc_folder->string());
+    }
+    if (std::filesystem::is_directory(file, error)) refuse("it is a folder");
+    try {
+        const NewFile probe(recording_temp_file(file));
+    } catch (const std::system_error& failure) {
+        refuse(failure.code().message());
+    }
+}
+
+bool records(const Options& options) { return read_window_options(options.window).record.has_value(); }
+
+constexpr WindowKind the_window{window_option_rows, open_window, window_help,
+                                check_record_file,  records,     show_message_window};
 
 }  // namespace
 

@@ -18,8 +18,6 @@ TEST(Options, Defaults)
     EXPECT_FALSE(options.headless);
     EXPECT_FALSE(options.input || options.frames || options.dump || options.sdmc || options.seed);
     EXPECT_TRUE(options.dump_frames.is_all());
-    EXPECT_EQ(options.scale, std::nullopt) << "the window fits the display";
-    EXPECT_EQ(options.fps, 60);
 }
 
 TEST(Options, GoodCommandLines)
@@ -46,11 +44,9 @@ TEST(Options, GoodCommandLines)
          [](const Options& o) { EXPECT_EQ(o.sdmc, "/tmp/card"); EXPECT_EQ(o.seed, 0u); EXPECT_FALSE(o.sdmc_card); }},
         {{"--sdmc-card"}, [](const Options& o) { EXPECT_TRUE(o.sdmc_card); }},
         {{"--seed=3845678901234"}, [](const Options& o) { EXPECT_EQ(o.seed, 3845678901234u); }},
-        {{"--scale", "1", "--fps", "0"}, [](const Options& o) { EXPECT_EQ(o.scale, 1); EXPECT_EQ(o.fps, 0); }},
-        {{"--scale=16", "--fps=1000"}, [](const Options& o) { EXPECT_EQ(o.scale, 16); EXPECT_EQ(o.fps, 1000); }},
         {{"--frames", "5"}, [](const Options& o) { EXPECT_FALSE(o.headless); EXPECT_EQ(o.frames, 5u); }},
+        {{"--frames", "5", "--frames", "6"}, [](const Options& o) { EXPECT_EQ(o.frames, 6u); }},
         {{"--input", "play.txt"}, [](const Options& o) { EXPECT_EQ(o.input, "play.txt"); }},
-        {{"--scale", "3", "--scale", "4"}, [](const Options& o) { EXPECT_EQ(o.scale, 4); }},
         {{"--help", "--no-such-option"}, [](const Options& o) { EXPECT_TRUE(o.show_help); }},
         {{"--version"}, [](const Options& o) { EXPECT_TRUE(o.show_version); }},
         {{"--headless", "--version"}, [](const Options& o) { EXPECT_TRUE(o.show_version); }},
@@ -83,9 +79,6 @@ TEST(Options, UsageErrors)
         {{"--frames="}, "--frames wants a whole number from 1"},
         {{"--seed", "0x10"}, "--seed wants a whole number from 0"},
         {{"--seed", "18446744073709551616"}, "--seed wants a whole number from 0"},
-        {{"--scale", "0"}, "--scale wants a whole number from 1 to 16, not '0'"},
-        {{"--scale", "17"}, "--scale wants a whole number from 1 to 16, not '17'"},
-        {{"--fps", "1001"}, "--fps wants a whole number from 0 to 1000"},
         {{"--headless=yes", "--frames", "1"}, "--headless takes no value"},
         {{"--help=me"}, "--help takes no value"},
         {{"--headless"}, "--headless needs --input FILE or --frames N"},
@@ -111,11 +104,10 @@ TEST(Options, HelpNamesEveryOptionAndItsDefault)
 {
     const std::string help = platform::help_text();
     for (const char* option : {"--help", "--version", "--headless", "--input FILE", "--frames N", "--dump DIR",
-                               "--dump-frames LIST", "--sdmc DIR", "--sdmc-card", "--seed N", "--scale N", "--fps N"}) {
+                               "--dump-frames LIST", "--sdmc DIR", "--sdmc-card", "--seed N"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
     }
-    for (const char* detail : {"(default: the largest that fits the display)", "(default: 60)", "(default: all)",
-                               "tesseravoltix/sdmc", "CRIGHT", "[N*] TOKEN", "seed N"}) {
+    for (const char* detail : {"(default: all)", "tesseravoltix/sdmc", "CRIGHT", "[N*] TOKEN", "seed N"}) {
         EXPECT_NE(help.find(detail), std::string::npos) << detail;
     }
 }

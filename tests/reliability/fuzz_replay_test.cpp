@@ -13,8 +13,7 @@
 #include "input_script_check.hpp"
 #include "progress_file_check.hpp"
 #ifdef TESSERAVOLTIX_WINDOW
-#include "key_config_check.hpp"
-#include "settings_check.hpp"
+#include "player_files_check.hpp"
 #endif
 
 namespace {
@@ -56,8 +55,7 @@ const FuzzTarget fuzz_targets[] = {
     {"input_script", fuzz::input_script_problem},
     {"progress_file", fuzz::progress_file_problem},
 #ifdef TESSERAVOLTIX_WINDOW
-    {"key_config", fuzz::key_config_problem},
-    {"settings", fuzz::settings_problem},
+    {"player_files", fuzz::player_files_problem},
 #endif
 };
 

@@ -38,6 +38,9 @@ TEST(QuotedText, IsShortAndNothingInItReachesATerminalAsAControl)
         {"\xc0\xae", 80, "\\xc0\\xae"},           // over-long
         {"\xed\xa0\x80", 80, "\\xed\\xa0\\x80"},  // a surrogate
         {"\xe2\x82", 80, "\\xe2\\x82"},           // cut short
+        {"\xef\xbb\xbf"
+         "A",
+         80, "\\xef\\xbb\\xbfA"},  // the invisible byte-order mark
         {"abcdef", 3, "abc..."},
         {"\x01\x02\x03\x04", 2, "\\x01\\x02..."},
         {std::string(10'000'000, 'k'), 80, std::string(80, 'k') + "..."},

@@ -214,3 +214,29 @@ TEST(KeyConfig, KeyFromNameIsSdlsAnswerForEveryName)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace std::string_literals;
+
+// keys.ini as an editor writes it: a byte-order mark and CRLF read as plain lines; a NUL in a
+// line is reported, never cut short to what comes before it.
+TEST(KeyConfig, ReadAsTheTextAnEditorWrites)
+{
+    const auto marked = platform::parse_key_config(
+        "\xEF\xBB\xBF"
+        "A = B\r\nb = A\r\n");
+    EXPECT_TRUE(marked.problems.empty()) << marked.problems.front().what;
+    KeyConfig swapped = platform::default_key_config();
+    swapped.keys[a] = {SDLK_b};
+    swapped.keys[b] = {SDLK_a};
+    EXPECT_EQ(marked.config, swapped);
+
+    const auto nul = platform::parse_key_config("A = A\0B\nB = X, Y\0\n"s);
+    const std::vector<KeyConfigProblem> expected{{1, "a NUL character in the line"},
+                                                 {2, "a NUL character in the line"}};
+    EXPECT_EQ(nul.problems, expected);
+    EXPECT_EQ(nul.config, platform::default_key_config()) << "both buttons keep their keys";
+}
+
+}  // namespace

@@ -187,7 +187,7 @@ TEST(ScreenLayout, NamesSizesAndTheLayoutCycle)
         EXPECT_EQ(platform::layout_name(kind), name);
         EXPECT_EQ(platform::layout_from_name(name), kind);
     }
-    EXPECT_EQ(platform::layout_from_name("Stacked"), std::nullopt);
+    EXPECT_EQ(platform::layout_from_name("Stacked"), LayoutKind::stacked) << "in any case, as settings.ini has it";
     EXPECT_EQ(platform::layout_from_name(""), std::nullopt);
 }
 

@@ -24,6 +24,7 @@
 #include "window/core/settings_file.hpp"
 #include "window/window_frame.hpp"
 #include "window/window_host.hpp"
+#include "window_on_screen.hpp"
 
 // In sanitizer builds: the GL driver and D-Bus that SDL loads keep memory to the end.
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
@@ -178,24 +179,6 @@ TEST_P(LaptopDisplayTest, BackspaceThenEnterQuitsWithStatusZero)
 using platform::PixelRect;
 using platform::WindowHost;
 
-PixelRect frame_of(const WindowHost& host)
-{
-    return platform::frame_around(platform::window_rect(host.sdl_window()), platform::borders_of(host.sdl_window()));
-}
-
-PixelRect usable_area()
-{
-    SDL_Rect usable{};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    return {usable.x, usable.y, usable.w, usable.h};
-}
-
-bool inside(const PixelRect& frame, const PixelRect& area)
-{
-    return frame.x >= area.x && frame.y >= area.y && frame.x + frame.width <= area.x + area.width &&
-           frame.y + frame.height <= area.y + area.height;
-}
-
 std::string text_of(const PixelRect& rect)
 {
     return std::to_string(rect.width) + " x " + std::to_string(rect.height) + " at " + std::to_string(rect.x) + ", " +
@@ -207,14 +190,6 @@ template <typename Condition>
 bool passes_until(WindowHost& host, Condition condition)
 {
     return becomes_true([&] { return host.keep_running() && condition(); });
-}
-
-void press(const WindowHost& host, SDL_Keycode key)
-{
-    for (const bool down : {true, false}) {
-        SDL_Event event = key_event(key, down, KMOD_NONE, SDL_GetWindowID(host.sdl_window()));
-        SDL_PushEvent(&event);
-    }
 }
 
 // The largest window of the layout the view shows whose frame fits the display: where it is and
@@ -288,9 +263,11 @@ TEST_P(LaptopDisplayTest, ALayoutChangeKeepsTheCentreClampedOnTheDisplay)
     })) << text_of(frame_of(host));
 }
 
-TEST_P(LaptopDisplayTest, AMaximisedWindowComesBackMaximisedAfterFullscreenAndAtTheNextStart)
+// Only a window manager maximises.
+class ManagedLaptopDisplayTest : public LaptopDisplayTest {};
+
+TEST_P(ManagedLaptopDisplayTest, AMaximisedWindowComesBackMaximisedAfterFullscreenAndAtTheNextStart)
 {
-    if (GetParam() == Manager::none) GTEST_SKIP() << "only a window manager maximises";
     const auto maximised = [](const WindowHost& host) {
         return (SDL_GetWindowFlags(host.sdl_window()) & SDL_WINDOW_MAXIMIZED) != 0;
     };
@@ -323,5 +300,6 @@ TEST_P(LaptopDisplayTest, AMaximisedWindowComesBackMaximisedAfterFullscreenAndAt
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, LaptopDisplayTest, ::testing::Values(Manager::none, Manager::openbox), manager_name);
+INSTANTIATE_TEST_SUITE_P(Managers, ManagedLaptopDisplayTest, ::testing::Values(Manager::openbox), manager_name);
 
 }  // namespace

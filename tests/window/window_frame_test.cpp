@@ -18,6 +18,7 @@
 #include "window/core/settings_file.hpp"
 #include "window/window_frame.hpp"
 #include "window/window_host.hpp"
+#include "window_on_screen.hpp"
 
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 
@@ -69,38 +70,12 @@ private:
     static inline bool ready_ = false;
 };
 
-PixelRect frame_of(const WindowHost& host)
-{
-    return platform::frame_around(platform::window_rect(host.sdl_window()), platform::borders_of(host.sdl_window()));
-}
-
-PixelRect usable_area()
-{
-    SDL_Rect usable{};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    return {usable.x, usable.y, usable.w, usable.h};
-}
-
-bool inside(const PixelRect& frame, const PixelRect& area)
-{
-    return frame.x >= area.x && frame.y >= area.y && frame.x + frame.width <= area.x + area.width &&
-           frame.y + frame.height <= area.y + area.height;
-}
-
 // Passes for a moment: the window manager's answers come in.
 void settle(WindowHost& host)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     while (std::chrono::steady_clock::now() < until && host.keep_running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-void press(const WindowHost& host, SDL_Keycode key)
-{
-    for (const bool down : {true, false}) {
-        SDL_Event event = key_event(key, down, KMOD_NONE, SDL_GetWindowID(host.sdl_window()));
-        SDL_PushEvent(&event);
     }
 }
 

@@ -179,25 +179,21 @@ TEST(KeptSettings, StartOptionsWinForTheRunAndNeverReachTheFile)
     file.layout.swapped = false;
     file.layout.scale = platform::ScaleMode::crisp_whole;
 
-    platform::StartRequest nothing_given;
-    EXPECT_EQ(platform::settings_for_run(file, nothing_given), file);
+    EXPECT_EQ(platform::settings_for_run(file, {}, false), file);
 
-    platform::StartRequest all_given;
-    all_given.layout = {LayoutKind::stacked, true, platform::ScaleMode::smooth};
-    all_given.fullscreen = true;
-    all_given.given = {true, true, true, true};
-    KeptSettings run = platform::settings_for_run(file, all_given);
-    EXPECT_EQ(run.layout, all_given.layout);
+    const std::vector<platform::GivenSetting> all_given{
+        {"layout", "stacked"}, {"swap", "yes"}, {"scale", "smooth"}, {"fullscreen", "yes"}, {"maximised", "yes"}};
+    KeptSettings run = platform::settings_for_run(file, all_given, false);
+    EXPECT_EQ(run.layout, (platform::LayoutChoice{LayoutKind::stacked, true, platform::ScaleMode::smooth}));
     EXPECT_TRUE(run.fullscreen);
+    EXPECT_TRUE(run.maximised);
     EXPECT_EQ(run.position, file.position) << "no option places the window";
     EXPECT_EQ(run.size, std::nullopt) << "the kept size is the side-by-side layout's";
 
-    platform::StartRequest scaled;
-    scaled.scale = 2;
     file.maximised = true;
-    EXPECT_EQ(platform::settings_for_run(file, scaled).size, std::nullopt) << "--scale sizes the window";
-    EXPECT_FALSE(platform::settings_for_run(file, scaled).maximised) << "--scale sizes the window";
-    EXPECT_TRUE(platform::settings_for_run(file, nothing_given).maximised);
+    EXPECT_EQ(platform::settings_for_run(file, {}, true).size, std::nullopt) << "--scale sizes the window";
+    EXPECT_FALSE(platform::settings_for_run(file, {}, true).maximised) << "--scale sizes the window";
+    EXPECT_TRUE(platform::settings_for_run(file, {}, false).maximised);
 
     // A run that changed nothing leaves the file as it was, whatever the options gave.
     run.position = WindowPosition{300, 200};

@@ -106,10 +106,7 @@ TEST_F(WindowSettingsTest, NothingIsWrittenUnlessThePlayerChangesASetting)
     const std::string kept = "layout = side\n# the player's own note\nposition = 10, 20\n";
     config.write("settings.ini", kept);
     auto options_win = kept_settings();
-    options_win.layout.kind = platform::LayoutKind::bottom_only;
-    options_win.given.layout = true;
-    options_win.fullscreen = true;
-    options_win.given.fullscreen = true;
+    options_win.given = {{"layout", "bottom"}, {"fullscreen", "yes"}};
     {
         WindowHost host(options_win);
         EXPECT_EQ(host.view().layout().kind, platform::LayoutKind::bottom_only) << "--layout wins";

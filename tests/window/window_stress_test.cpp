@@ -75,13 +75,20 @@ bool becomes_true(Condition condition)
     return true;
 }
 
-// The id of the window titled TESSERAVOLTIX, once it is mapped (empty after the deadline).
+// The id of the window titled TESSERAVOLTIX, once it is mapped (empty after the deadline). A search
+// is asked again when it gives up early, as it does on an X error from a window that went while
+// it looked (a window manager starting makes and drops windows of its own).
 std::string game_window()
 {
     const auto seconds = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(deadline).count());
-    const auto found = testing_support::run_process({"/usr/bin/timeout", seconds, xdotool_program, "search", "--sync",
-                                                     "--onlyvisible", "--name", "^TESSERAVOLTIX$"});
-    return found.out.substr(0, found.out.find('\n'));
+    std::string id;
+    becomes_true([&] {
+        const auto found = testing_support::run_process({"/usr/bin/timeout", seconds, xdotool_program, "search",
+                                                         "--sync", "--onlyvisible", "--name", "^TESSERAVOLTIX$"});
+        id = found.out.substr(0, found.out.find('\n'));
+        return !id.empty();
+    });
+    return id;
 }
 
 // The shaking, as one xdotool command line: resizes most of the time, now and then a move, an
@@ -158,11 +165,17 @@ TEST_P(WindowStressTest, AfterResizesFullscreenAndLayoutsTheGameRunsAndShowsTheR
 
     std::mt19937 random(16);
     ASSERT_EQ(xdotool(shaking(window, random)), "") << game.err_so_far();
-    std::this_thread::sleep_for(1s);  // the game takes the last keys before the window is sized
     ASSERT_TRUE(game.running()) << game.err_so_far();
 
-    // Twice the handheld's size: whole steps, so each frame pixel is a 2 x 2 block.
-    ASSERT_EQ(xdotool({"windowsize", window, "800", "960"}), "");
+    // Twice the handheld's size: whole steps, so each frame pixel is a 2 x 2 block, in the display's
+    // top-left corner, so that none of it is off the display (a layout change keeps the window's
+    // centre, so the shaking may leave it far right). The game may still be taking the last F10
+    // and F11 keys, which place and size the window themselves, so both are asked for again each
+    // time the window is found otherwise.
+    const auto size_the_window = [&] {
+        return xdotool({"windowmove", window, "0", "0", "windowsize", window, "800", "960"});
+    };
+    ASSERT_EQ(size_the_window(), "");
     std::filesystem::create_directories(folder / "reference-card");
     const auto reference = testing_support::run_process({program, "--headless", "--frames", "2", "--seed", "1",
                                                          "--sdmc", (folder / "reference-card").string(), "--dump",
@@ -182,6 +195,7 @@ TEST_P(WindowStressTest, AfterResizesFullscreenAndLayoutsTheGameRunsAndShowsTheR
         const auto shown = platform::read_png(shot);
         if (shown.width != 800 || shown.height != 960) {
             last_difference = "the window is " + std::to_string(shown.width) + " x " + std::to_string(shown.height);
+            last_difference += size_the_window();
             return false;
         }
         for (int y = 0; y < 960; ++y) {
@@ -197,7 +211,10 @@ TEST_P(WindowStressTest, AfterResizesFullscreenAndLayoutsTheGameRunsAndShowsTheR
         }
         return true;
     };
-    EXPECT_TRUE(becomes_true(shows_the_frame)) << last_difference;
+    // Where X has the window, beside what the game said: a window partly off the display shows less.
+    EXPECT_TRUE(becomes_true(shows_the_frame))
+        << last_difference << "\n"
+        << testing_support::run_process({xdotool_program, "getwindowgeometry", window}).out << game.err_so_far();
 
     ASSERT_TRUE(game.running()) << game.err_so_far();
     ASSERT_EQ(xdotool({"windowfocus", window, "key", "Escape", "Escape"}), "");

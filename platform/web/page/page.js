@@ -22,10 +22,10 @@
   let noticeTimer = 0;
   const handheldHeight = frames.height;
 
-  // The kinds of platform::PageEvent, in its order, and the sources of its button events.
-  const KEY_DOWN = 0, KEY_UP = 1, POINTER_DOWN = 2, POINTER_MOVE = 3, POINTER_UP = 4, RELEASE_ALL = 5,
-        BUTTON_DOWN = 6, BUTTON_UP = 7;
-  const ON_SCREEN = 0, GAMEPAD = 1;
+  // The numbers of platform::PageEvent's kinds and of its button events' sources, by name, as the
+  // program hands them over (setKeys); no event is queued before.
+  const eventKind = {};
+  const buttonSource = {};
 
   const page = {
     canvas: frames,
@@ -45,9 +45,11 @@
     waiting: false,          // another tab plays the game: this one waits to take over
     notices: [],             // every notice shown over the view, in order
     howToPlay: [],           // [{topic, text}, ...] from the program, for the help
-    setKeys(keys, buttons) {
+    setKeys(keys, buttons, kinds, sources) {
       this.keySlots = new Map(keys.map((name, slot) => [name, slot]));
       this.buttonSlots = new Map(buttons.map((name, slot) => [name, slot]));
+      kinds.forEach((name, number) => { eventKind[name] = number; });
+      sources.forEach((name, number) => { buttonSource[name] = number; });
     },
     // How to play, from the program (platform/host/how_to_play.cpp): [{topic, text}, ...].
     setHowToPlay(topics, texts) {
@@ -75,13 +77,13 @@
   };
   window.tesseravoltixPage = page;
 
-  function queue(kind, first, second) {
-    page.events.push(kind, first, second);
+  function queue(what, first, second) {
+    if (what !== undefined) page.events.push(what, first, second);
   }
 
   function queueButton(name, down, source) {
     const slot = page.buttonSlots.get(name);
-    if (slot !== undefined) queue(down ? BUTTON_DOWN : BUTTON_UP, slot, source);
+    if (slot !== undefined) queue(down ? eventKind.BUTTON_DOWN : eventKind.BUTTON_UP, slot, source);
   }
 
   // ---- Settings, kept in the browser's storage where it has one ----
@@ -193,14 +195,14 @@
     const slot = page.keySlots.get(keyName(event));
     if (slot === undefined) return;
     event.preventDefault();
-    if (!event.repeat) queue(KEY_DOWN, slot, 0);
+    if (!event.repeat) queue(eventKind.KEY_DOWN, slot, 0);
   });
 
   window.addEventListener('keyup', event => {
     const slot = page.keySlots.get(keyName(event));
     if (slot === undefined) return;
     event.preventDefault();
-    queue(KEY_UP, slot, 0);
+    queue(eventKind.KEY_UP, slot, 0);
   });
 
   // ---- The stylus: one pointer at a time (any finger, so another may hold a button), followed
@@ -221,18 +223,18 @@
     event.preventDefault();
     stylusPointer = event.pointerId;
     view.setPointerCapture(event.pointerId);
-    queue(POINTER_DOWN, ...canvasPoint(event));
+    queue(eventKind.POINTER_DOWN, ...canvasPoint(event));
   });
 
   view.addEventListener('pointermove', event => {
     if (event.pointerId !== stylusPointer) return;
-    queue(POINTER_MOVE, ...canvasPoint(event));
+    queue(eventKind.POINTER_MOVE, ...canvasPoint(event));
   });
 
   function lift(event) {
     if (event.pointerId !== stylusPointer) return;
     stylusPointer = null;
-    queue(POINTER_UP, 0, 0);
+    queue(eventKind.POINTER_UP, 0, 0);
   }
   for (const name of ['pointerup', 'pointercancel', 'lostpointercapture']) view.addEventListener(name, lift);
   window.addEventListener('pointerup', lift);
@@ -277,7 +279,7 @@
     const after = Math.max(0, before + change);
     buttonHolders.set(name, after);
     if ((before === 0) === (after === 0)) return;
-    queueButton(name, after > 0, ON_SCREEN);
+    queueButton(name, after > 0, buttonSource.ON_SCREEN);
     showHeld(name, after > 0);
   }
 
@@ -348,8 +350,8 @@
 
   function readPads() {
     const held = document.hidden ? new Set() : padsHeld();
-    for (const name of held) if (!padHeld.has(name)) queueButton(name, true, GAMEPAD);
-    for (const name of padHeld) if (!held.has(name)) queueButton(name, false, GAMEPAD);
+    for (const name of held) if (!padHeld.has(name)) queueButton(name, true, buttonSource.GAMEPAD);
+    for (const name of padHeld) if (!held.has(name)) queueButton(name, false, buttonSource.GAMEPAD);
     padHeld = held;
   }
 
@@ -366,7 +368,7 @@
     stylusPointer = null;
     releaseFingers();
     padHeld = new Set();
-    queue(RELEASE_ALL, 0, 0);
+    queue(eventKind.RELEASE_ALL, 0, 0);
   }
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', () => {

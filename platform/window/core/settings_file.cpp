@@ -1,4 +1,4 @@
-// Reading and writing settings.ini: seven names, their values, line by line.
+// Reading and writing settings.ini: one row per setting, line by line.
 #include "window/core/settings_file.hpp"
 
 #include <array>
@@ -6,32 +6,10 @@
 #include <system_error>
 
 #include "host/button_names.hpp"
-#include "system/folder.hpp"
-#include "system/new_file.hpp"
 #include "system/quoted_text.hpp"
 
 namespace platform {
 namespace {
-
-enum Setting {
-    layout_setting,
-    swap_setting,
-    scale_setting,
-    fullscreen_setting,
-    maximised_setting,
-    position_setting,
-    size_setting
-};
-constexpr std::array<std::string_view, 7> setting_names{"layout",    "swap",     "scale", "fullscreen",
-                                                        "maximised", "position", "size"};
-
-std::optional<int> setting_of(std::string_view name)
-{
-    for (int setting = 0; setting < static_cast<int>(setting_names.size()); ++setting) {
-        if (same_letters(name, setting_names[setting])) return setting;
-    }
-    return std::nullopt;
-}
 
 std::optional<bool> yes_or_no(std::string_view value)
 {
@@ -62,127 +40,211 @@ std::optional<std::pair<int, int>> number_pair(std::string_view value, int least
     return std::pair{*first, *second};
 }
 
+const std::string coordinate_range = std::to_string(max_window_coordinate);
+
+// How each kind of value is read and written.
+struct YesNo {
+    static std::optional<bool> read(std::string_view value) { return yes_or_no(value); }
+    static std::string write(bool flag) { return flag ? "yes" : "no"; }
+    static std::string wants() { return "yes or no"; }
+};
+
+struct Layout {
+    static std::optional<LayoutKind> read(std::string_view value) { return layout_from_name(value); }
+    static std::string write(LayoutKind kind) { return std::string(layout_name(kind)); }
+    static std::string wants() { return word_choices(layout_names); }
+};
+
+struct Scale {
+    static std::optional<ScaleMode> read(std::string_view value) { return scale_mode_from_name(value); }
+    static std::string write(ScaleMode mode) { return std::string(scale_mode_name(mode)); }
+    static std::string wants() { return word_choices(scale_mode_names); }
+};
+
+struct Position {
+    static std::optional<WindowPosition> read(std::string_view value)
+    {
+        const auto pair = number_pair(value, -max_window_coordinate);
+        if (!pair) return std::nullopt;
+        return WindowPosition{pair->first, pair->second};
+    }
+    static std::string write(WindowPosition at) { return std::to_string(at.x) + ", " + std::to_string(at.y); }
+    static std::string wants()
+    {
+        return "X, Y (whole numbers from -" + coordinate_range + " to " + coordinate_range + ")";
+    }
+};
+
+struct Size {
+    static std::optional<PixelSize> read(std::string_view value)
+    {
+        const auto pair = number_pair(value, 1);
+        if (!pair) return std::nullopt;
+        return PixelSize{pair->first, pair->second};
+    }
+    static std::string write(PixelSize size) { return std::to_string(size.width) + ", " + std::to_string(size.height); }
+    static std::string wants() { return "WIDTH, HEIGHT (whole numbers from 1 to " + coordinate_range + ")"; }
+};
+
+// Row functions for the setting that `Field{}(settings)` reaches, its value read and written by `Value`.
+template <typename Field, typename Value>
+std::optional<std::string> read_value(std::string_view text, KeptSettings& settings)
+{
+    const auto value = Value::read(text);
+    if (!value) return Value::wants();
+    Field{}(settings) = *value;
+    return std::nullopt;
+}
+
+template <typename Field, typename Value>
+std::optional<std::string> write_value(const KeptSettings& settings)
+{
+    const auto& value = Field{}(settings);
+    if constexpr (requires { value.has_value(); }) {
+        if (!value) return std::nullopt;
+        return Value::write(*value);
+    } else {
+        return Value::write(value);
+    }
+}
+
+template <typename Field>
+void keep_change(KeptSettings& kept, const KeptSettings& start, const KeptSettings& end)
+{
+    if (Field{}(end) != Field{}(start)) Field{}(kept) = Field{}(end);
+}
+
+// The row of the setting that `field(settings)` reaches.
+template <typename Value, typename Field>
+constexpr SettingRow row(std::string_view name, Field, std::string_view comment, OptionRow option = {})
+{
+    return {name, comment, read_value<Field, Value>, write_value<Field, Value>, keep_change<Field>, option};
+}
+
+// clang-format off
+const std::array rows{
+    row<Layout>("layout", [](auto& s) -> auto& { return s.layout.kind; },
+        "stacked (as the handheld), side (side by side) or bottom (the touch screen alone): F10",
+        {.name = "--layout", .kind = ValueKind::word, .value_name = "NAME",
+         .help = "stacked (as the handheld), side (side by side) or bottom (the touch\n"
+                 "screen alone); F10 turns to the next in the window",
+         .default_text = "stacked", .words = layout_names, .kept_as = "layout"}),
+    row<YesNo>("swap", [](auto& s) -> auto& { return s.layout.swapped; },
+        "the screens trade places, yes or no: F9",
+        {.name = "--swap", .help = "the screens trade places; F9 in the window", .default_text = "off",
+         .kept_as = "swap", .kept_value = "yes"}),
+    row<Scale>("scale", [](auto& s) -> auto& { return s.layout.scale; },
+        "crisp (whole steps), sharp (whole steps up, then smoothly down) or smooth: F8",
+        {.name = "--smooth-scale",
+         .help = "fill the window with smooth scaling; F8 turns crisp whole steps, sharp\nfill, smooth",
+         .default_text = "sharp fill, whole steps up then smoothly down", .kept_as = "scale",
+         .kept_value = "smooth"}),
+    row<YesNo>("fullscreen", [](auto& s) -> auto& { return s.fullscreen; },
+        "desktop fullscreen, yes or no: F11",
+        {.name = "--fullscreen", .help = "start in desktop fullscreen; F11 or Alt+Enter", .default_text = "off",
+         .kept_as = "fullscreen", .kept_value = "yes"}),
+    row<YesNo>("maximised", [](auto& s) -> auto& { return s.maximised; },
+        "maximised by the window manager, yes or no (after fullscreen too)",
+        {.name = "--maximised", .help = "start with the window maximised (not with --scale)", .default_text = "off",
+         .kept_as = "maximised", .kept_value = "yes"}),
+    row<Position>("position", [](auto& s) -> auto& { return s.position; },
+        "the window frame's top-left corner on the desktop"),
+    row<Size>("size", [](auto& s) -> auto& { return s.size; },
+        "the inside of the window, in window units"),
+};
+// clang-format on
+
+const SettingRow* row_named(std::string_view name)
+{
+    for (const SettingRow& setting : rows) {
+        if (same_letters(name, setting.name)) return &setting;
+    }
+    return nullptr;
+}
+
 std::string wants(std::string_view name, std::string_view what, std::string_view value)
 {
     return std::string(name) + " wants " + std::string(what) + ", not '" + quoted_text(value) + "'";
 }
 
-// Applies one setting's value; the problem when it cannot be used.
-std::optional<std::string> apply(int setting, std::string_view value, KeptSettings& settings)
-{
-    const std::string_view name = setting_names[setting];
-    const std::string range = std::to_string(max_window_coordinate);
-    switch (setting) {
-    case layout_setting: {
-        const auto kind = layout_from_name(value);
-        if (!kind) return wants(name, "stacked, side or bottom", value);
-        settings.layout.kind = *kind;
-        return std::nullopt;
-    }
-    case scale_setting: {
-        const auto mode = scale_mode_from_name(value);
-        if (!mode) return wants(name, "crisp, sharp or smooth", value);
-        settings.layout.scale = *mode;
-        return std::nullopt;
-    }
-    case swap_setting:
-    case fullscreen_setting:
-    case maximised_setting: {
-        const auto flag = yes_or_no(value);
-        if (!flag) return wants(name, "yes or no", value);
-        bool& kept = setting == swap_setting         ? settings.layout.swapped
-                     : setting == fullscreen_setting ? settings.fullscreen
-                                                     : settings.maximised;
-        kept = *flag;
-        return std::nullopt;
-    }
-    case position_setting: {
-        const auto pair = number_pair(value, -max_window_coordinate);
-        if (!pair) return wants(name, "X, Y (whole numbers from -" + range + " to " + range + ")", value);
-        settings.position = WindowPosition{pair->first, pair->second};
-        return std::nullopt;
-    }
-    default: {
-        const auto pair = number_pair(value, 1);
-        if (!pair) return wants(name, "WIDTH, HEIGHT (whole numbers from 1 to " + range + ")", value);
-        settings.size = PixelSize{pair->first, pair->second};
-        return std::nullopt;
-    }
-    }
-}
-
 std::string all_setting_names()
 {
     std::string names;
-    for (const std::string_view name : setting_names) names.append(names.empty() ? "" : " ").append(name);
+    for (const SettingRow& setting : rows) names.append(names.empty() ? "" : " ").append(setting.name);
     return names;
 }
 
-std::optional<std::string> line_problem(std::string_view line, KeptSettings& settings,
-                                        std::array<int, setting_names.size()>& set_on_line, int number)
+// settings.ini's rules: one per row.
+std::optional<std::size_t> find_row(std::string_view name)
 {
-    const auto equals = line.find('=');
-    if (equals == std::string_view::npos) return "expected NAME = VALUE";
-    const std::string_view name = trimmed(line.substr(0, equals));
-    const auto setting = setting_of(name);
-    if (!setting) return "unknown setting '" + quoted_text(name) + "' (the settings: " + all_setting_names() + ")";
-    if (set_on_line[*setting] != 0) {
-        return std::string(setting_names[*setting]) + " is already set on line " +
-               std::to_string(set_on_line[*setting]);
-    }
-    auto problem = apply(*setting, trimmed(line.substr(equals + 1)), settings);
-    if (!problem) set_on_line[*setting] = number;
-    return problem;
+    const SettingRow* setting = row_named(name);
+    if (!setting) return std::nullopt;
+    return static_cast<std::size_t>(setting - rows.data());
+}
+
+std::string unknown_setting(std::string_view name)
+{
+    return "unknown setting '" + quoted_text(name) + "' (the settings: " + all_setting_names() + ")";
+}
+
+std::string_view row_name(std::size_t row) { return rows[row].name; }
+
+std::optional<std::string> read_row(std::size_t row, std::string_view value, KeptSettings& settings)
+{
+    if (auto what = rows[row].read(value, settings)) return wants(rows[row].name, *what, value);
+    return std::nullopt;
+}
+
+constexpr LineRules<KeptSettings> setting_rules{rows.size(),     "NAME = VALUE", find_row,
+                                                unknown_setting, row_name,       read_row};
+
+// A window smaller than its layout at 1x shows nothing whole: such a size is refused.
+std::optional<std::string> size_below_one_x(const KeptSettings& settings)
+{
+    const auto& size = settings.size;
+    const PixelSize one_x = layout_size(settings.layout);
+    if (!size || (size->width >= one_x.width && size->height >= one_x.height)) return std::nullopt;
+    return "size wants at least " + Size::write(one_x) + " (the " + std::string(layout_name(settings.layout.kind)) +
+           " layout at 1x), not '" + Size::write(*size) + "'";
 }
 
 constexpr const char* file_heading =
     "# TESSERAVOLTIX: the window's settings, kept from one run to the next.\n"
     "# The game writes this file when a setting is changed in the window (F8, F9, F10, F11,\n"
-    "# resizing, moving or maximising it); --layout, --swap, --smooth-scale, --fullscreen and --scale win\n"
-    "# over it for one run. A line with a mistake is reported when the game starts and ignored.\n"
+    "# resizing, moving or maximising it); --layout, --swap, --smooth-scale, --fullscreen and --scale\n"
+    "# win over it for one run. A line with a mistake is reported when the game starts and ignored.\n"
     "# Delete this file to get the defaults back.\n";
 
-const char* yes_no(bool flag) { return flag ? "yes" : "no"; }
-
 }  // namespace
+
+std::span<const SettingRow> setting_rows() { return rows; }
+
+std::optional<std::string> apply_setting(std::string_view name, std::string_view value, KeptSettings& settings)
+{
+    const SettingRow* setting = row_named(name);
+    if (!setting) return "a setting of settings.ini";
+    return setting->read(value, settings);
+}
 
 SettingsReading parse_settings(std::string_view text, std::size_t most_problems)
 {
     SettingsReading reading;
-    std::array<int, setting_names.size()> set_on_line{};
-    for_each_config_line(text, [&](int number, std::string_view line) {
-        auto problem = line_problem(line, reading.settings, set_on_line, number);
-        if (!problem) return;
-        if (reading.problems.size() < most_problems) {
-            reading.problems.push_back({number, std::move(*problem)});
-        } else {
-            ++reading.problems_left_out;
-        }
-    });
+    LineReading lines = read_lines(text, setting_rules, reading.settings, most_problems);
+    if (auto problem = size_below_one_x(reading.settings)) {
+        lines.add(lines.set_on_line[*find_row("size")], std::move(*problem), most_problems);
+        reading.settings.size.reset();
+    }
+    static_cast<FileProblems&>(reading) = std::move(lines);
     return reading;
 }
 
 std::string write_settings(const KeptSettings& settings)
 {
     std::string text = file_heading;
-    text += "\n# stacked (as the handheld), side (side by side) or bottom (the touch screen alone): F10\n";
-    text += "layout = " + std::string(layout_name(settings.layout.kind)) + "\n";
-    text += "# the screens trade places, yes or no: F9\n";
-    text += std::string("swap = ") + yes_no(settings.layout.swapped) + "\n";
-    text += "# crisp (whole steps), sharp (whole steps up, then smoothly down) or smooth: F8\n";
-    text += "scale = " + std::string(scale_mode_name(settings.layout.scale)) + "\n";
-    text += "# desktop fullscreen, yes or no: F11\n";
-    text += std::string("fullscreen = ") + yes_no(settings.fullscreen) + "\n";
-    text += "# maximised by the window manager, yes or no (after fullscreen too)\n";
-    text += std::string("maximised = ") + yes_no(settings.maximised) + "\n";
-    if (settings.position || settings.size) {
-        text += "\n# the window: its frame's top-left corner on the desktop, and its inside size\n";
-    }
-    if (const auto& at = settings.position) {
-        text += "position = " + std::to_string(at->x) + ", " + std::to_string(at->y) + "\n";
-    }
-    if (const auto& size = settings.size) {
-        text += "size = " + std::to_string(size->width) + ", " + std::to_string(size->height) + "\n";
+    for (const SettingRow& setting : rows) {
+        if (const auto value = setting.write(settings)) {
+            text += "\n# " + std::string(setting.comment) + "\n" + std::string(setting.name) + " = " + *value + "\n";
+        }
     }
     return text;
 }
@@ -199,18 +261,7 @@ LoadedSettings load_settings(const std::filesystem::path& folder, std::ostream& 
 
 std::optional<std::string> save_settings(const std::filesystem::path& folder, const KeptSettings& settings)
 {
-    if (const std::error_code error = make_folder(folder)) {
-        return "cannot make the config folder " + folder.string() + ": " + error.message();
-    }
-    const auto file = folder / settings_file_name;
-    try {
-        NewFile written(part_file_beside(file));
-        written.write(write_settings(settings));
-        written.keep_as(file);
-        return std::nullopt;
-    } catch (const std::system_error& error) {
-        return "cannot write " + file.string() + ": " + error.code().message();
-    }
+    return write_config_file(folder, settings_file_name, write_settings(settings));
 }
 
 }  // namespace platform

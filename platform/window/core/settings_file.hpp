@@ -10,19 +10,23 @@
 //   size = 800, 960       the inside of the window, in window units
 //
 // Comments start with '#' or ';'. A bad line is reported with its number and ignored: that
-// setting keeps its default. A setting the file leaves out has its default.
+// setting keeps its default. A setting the file leaves out has its default. Each setting is one
+// row of setting_rows(): its name, its value, its line in the file, the option that gives it for
+// one run, and how a change in the run reaches the file.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/layout_choice.hpp"
-#include "window/core/config_lines.hpp"
+#include "host/option_table.hpp"
+#include "window/core/player_file.hpp"
 #include "window/core/screen_layout.hpp"
 #include "window/core/window_place.hpp"
 
@@ -41,10 +45,35 @@ struct KeptSettings {
 // Positions beyond this are no desktop's; sizes run from 1 to it.
 inline constexpr int max_window_coordinate = 32767;
 
-struct SettingsReading {
+struct SettingRow {
+    std::string_view name;     // in settings.ini
+    std::string_view comment;  // the line above it in the file
+    // Sets the setting from its text; what the value should be when it cannot.
+    std::optional<std::string> (*read)(std::string_view value, KeptSettings& settings);
+    // Its value in the file; none: the file leaves it out.
+    std::optional<std::string> (*write)(const KeptSettings& settings);
+    // Takes the setting's end value into `kept` when the run changed it.
+    void (*keep_change)(KeptSettings& kept, const KeptSettings& start, const KeptSettings& end);
+    // The option that gives it for one run (kept_as is the setting); no name: none.
+    OptionRow option{};
+};
+
+std::span<const SettingRow> setting_rows();
+
+// A kept setting as a start option gave it: it wins over the file for that run.
+struct GivenSetting {
+    std::string_view name;  // a row's
+    std::string value;
+
+    friend bool operator==(const GivenSetting&, const GivenSetting&) = default;
+};
+
+// Sets `name` from `value` through its row; what the value should be when it cannot (or the
+// name is no setting's).
+std::optional<std::string> apply_setting(std::string_view name, std::string_view value, KeptSettings& settings);
+
+struct SettingsReading : FileProblems {
     KeptSettings settings;
-    std::vector<ConfigProblem> problems;  // the first ones
-    int problems_left_out = 0;            // the others
 };
 
 // The defaults with every good line of `text` applied; the first `most_problems` problems kept.

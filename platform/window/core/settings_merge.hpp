@@ -2,25 +2,16 @@
 // holds after it.
 #pragma once
 
-#include <optional>
+#include <span>
 
-#include "host/options.hpp"
 #include "window/core/settings_file.hpp"
 
 namespace platform {
 
-// What the command line asks of the window.
-struct StartRequest {
-    LayoutChoice layout{};
-    bool fullscreen = false;
-    GivenWindowOptions given{};
-    std::optional<int> scale{};  // --scale: the window's size as a whole scale
-};
-
 // The file's settings where the command line gave none. The file's size belongs to its layout:
-// a run in another layout, or with --scale, has none (the window is then fitted anew), and a run
-// with --scale is not maximised.
-KeptSettings settings_for_run(const KeptSettings& file, const StartRequest& request);
+// a run in another layout, or sized by --scale (`scale_given`), has none (the window is then
+// fitted anew), and a run sized by --scale is not maximised.
+KeptSettings settings_for_run(const KeptSettings& file, std::span<const GivenSetting> given, bool scale_given);
 
 // What the file should hold after a run that started with `start` and ended with `end`: each
 // setting the player changed during the run (its end differs from its start) as it ended, every

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "hostile_files.hpp"
 #include "scratch_folder.hpp"
@@ -80,7 +83,7 @@ TEST(SettingsFile, TheWrittenFileReadsBackAsItsSettings)
     placed.fullscreen = true;
     placed.maximised = true;
     placed.position = platform::WindowPosition{-32767, 32767};
-    placed.size = platform::PixelSize{1, 32767};
+    placed.size = platform::PixelSize{400, 32767};  // the top screen alone at 1x is 400 x 240
     KeptSettings sized_only;
     sized_only.size = platform::PixelSize{640, 480};
     for (const KeptSettings& settings : {KeptSettings{}, placed, sized_only}) {
@@ -179,6 +182,87 @@ TEST(SettingsFile, AFailedSaveIsAReasonAndTheOldFileStays)
     const auto no_folder = platform::save_settings(scratch / "file" / "config", {});
     ASSERT_TRUE(no_folder);
     EXPECT_NE(no_folder->find("cannot make the config folder"), std::string::npos) << *no_folder;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::string_literals;
+
+// What editors and hands leave in a settings.ini: a byte-order mark, CRLF, names and values in
+// any case, a NUL, and sizes too small for the layout to be seen whole.
+TEST(SettingsFile, ReadAsTheTextAnEditorWrites)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<platform::ConfigProblem> problems;
+        std::function<void(KeptSettings&)> expected;  // from the defaults
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"ByteOrderMark", "\xEF\xBB\xBFlayout = side\r\nswap = yes\r\n", {},
+         [](KeptSettings& s) { s.layout.kind = LayoutKind::side_by_side; s.layout.swapped = true; }},
+        {"ValuesInAnyCase", "LAYOUT = SIDE\nscale = Crisp\nFullScreen = YES\n", {},
+         [](KeptSettings& s) {
+             s.layout.kind = LayoutKind::side_by_side;
+             s.layout.scale = ScaleMode::crisp_whole;
+             s.fullscreen = true;
+         }},
+        {"NulInALine", "layout = bottom\nswap = yes\0no\n"s, {{2, "a NUL character in the line"}},
+         [](KeptSettings& s) { s.layout.kind = LayoutKind::bottom_only; }},
+        {"SizeBelowOneX", "size = 1, 1\n",
+         {{1, "size wants at least 400, 480 (the stacked layout at 1x), not '1, 1'"}}, [](KeptSettings&) {}},
+        {"SizeBelowTheLayoutGivenAfterIt", "size = 719, 240\nlayout = side\n",
+         {{1, "size wants at least 720, 240 (the side layout at 1x), not '719, 240'"}},
+         [](KeptSettings& s) { s.layout.kind = LayoutKind::side_by_side; }},
+        {"SizeAtOneX", "layout = bottom\nsize = 320, 240\n", {},
+         [](KeptSettings& s) { s.layout.kind = LayoutKind::bottom_only; s.size = platform::PixelSize{320, 240}; }},
+        {"ByteOrderMarkOnlyFirst", "swap = yes\n\xEF\xBB\xBFswap = no\n",
+         {{2, "unknown setting '\\xef\\xbb\\xbfswap' (the settings: layout swap scale fullscreen maximised "
+               "position size)"}},
+         [](KeptSettings& s) { s.layout.swapped = true; }},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reading = platform::parse_settings(c.text);
+        EXPECT_EQ(reading.problems, c.problems);
+        KeptSettings expected;
+        c.expected(expected);
+        EXPECT_EQ(reading.settings, expected);
+    }
+}
+
+// A settings.ini that is a link (a dotfile manager's) stays one: the new settings go to the file it
+// leads to, written beside it and renamed over it.
+TEST(SettingsFile, SavingThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    ScratchFolder scratch;
+    std::filesystem::create_directories(scratch / "dotfiles");
+    std::filesystem::create_directories(scratch / "config");
+    scratch.write("dotfiles/settings.ini", "layout = side\n");
+    std::filesystem::create_symlink("../dotfiles/settings.ini", scratch / "config" / "settings.ini");
+    KeptSettings fullscreen;
+    fullscreen.fullscreen = true;
+
+    ASSERT_EQ(platform::save_settings(scratch / "config", fullscreen), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch / "config" / "settings.ini"));
+    EXPECT_EQ(scratch.read("dotfiles/settings.ini"), platform::write_settings(fullscreen));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch / "dotfiles")) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"settings.ini"}) << "no part file is left beside the target";
+
+    std::filesystem::create_symlink("loop", scratch / "config" / "loop");
+    std::filesystem::remove(scratch / "config" / "settings.ini");
+    std::filesystem::create_symlink("loop", scratch / "config" / "settings.ini");
+    const auto loop = platform::save_settings(scratch / "config", fullscreen);
+    ASSERT_TRUE(loop);
+    EXPECT_NE(loop->find("cannot write"), std::string::npos) << *loop;
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch / "config" / "settings.ini")) << "a link loop is left alone";
 }
 
 }  // namespace
