@@ -43,7 +43,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAG
 # A new build folder for playing leaves the tests out; one that has them keeps them.
 PLAY_FLAGS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DTESSERAVOLTIX_TESTS=OFF)
 
-.PHONY: all setup setup-test play-configure test-configure test-build build play test clean font palette \
+.PHONY: all setup setup-test play-configure test-configure test-build build play test clean deb-setup font palette \
         contact-sheet fuzz soak bench deb
 
 all: build
@@ -119,9 +119,12 @@ test-web: web-test-setup
 
 # tesseravoltix_VERSION_ARCH.deb in build-deb/, made by dpkg-buildpackage from debian/ and checked
 # with lintian (packaging/README.md).
-deb:
-	@$(INSTALL) $(PLAY_PACKAGES) $(DEB_PACKAGES)
+deb: deb-setup
 	JOBS=$(JOBS) debian/build-deb.sh build-deb
+
+# What `make deb` installs; with it the suite's packaging.deb test builds and checks the package.
+deb-setup:
+	@$(INSTALL) $(PLAY_PACKAGES) $(DEB_PACKAGES)
 
 # The game module compiled for the handheld and checked for what it needs (tools/device/check.sh).
 .PHONY: device-check
