@@ -244,7 +244,7 @@ std::vector<BadInput> bad_inputs()
         {"OptionValueEmpty", {"--headless", "--frames", "3", "--sdmc="}, nothing, 2, "--sdmc needs a value", {}},
         {"NumberNotANumber", {"--headless", "--frames", "ten", "--sdmc", "{card}"}, nothing, 2,
          "--frames wants a whole number", {}},
-        {"NumberOutOfRange", {"--scale", "17", "--sdmc", "{card}"}, nothing, 2, "--scale wants a whole number from 1 to 16", {}},
+        {"NumberOutOfRange", {"--frames", "0", "--sdmc", "{card}"}, nothing, 2, "--frames wants a whole number from 1", {}},
         {"HeadlessWithoutAnEnd", {"--headless", "--sdmc", "{card}"}, nothing, 2, "--headless needs --input", {}},
         {"ScriptMissing", {"--headless", "--input", "{root}/absent.txt", "--sdmc", "{card}"}, nothing, 2,
          "absent.txt: cannot read the input script", {}},

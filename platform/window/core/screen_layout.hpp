@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "host/layout_choice.hpp"
+#include "window/core/layout_choice.hpp"
 
 namespace platform {
 

@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/layout_choice.hpp"
 #include "host/option_table.hpp"
+#include "window/core/layout_choice.hpp"
 #include "window/core/player_file.hpp"
 #include "window/core/screen_layout.hpp"
 #include "window/core/window_place.hpp"

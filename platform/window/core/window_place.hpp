@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "host/layout_choice.hpp"
+#include "window/core/layout_choice.hpp"
 #include "window/core/screen_layout.hpp"
 
 namespace platform {

@@ -1,5 +1,5 @@
 // The layouts' and scale modes' names and the order F10 and F8 turn through them.
-#include "host/layout_choice.hpp"
+#include "window/core/layout_choice.hpp"
 
 #include <array>
 #include <utility>
