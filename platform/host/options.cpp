@@ -48,6 +48,10 @@ constexpr std::array common_rows{
               .take = set_path<&Options::dump>},
     OptionRow{.name = "--dump-frames", .kind = ValueKind::frame_list, .value_name = "LIST",
               .help = "the frames to write, e.g. 1,10,200-240", .default_text = "all", .take = set_dump_frames},
+    OptionRow{.name = "--digests", .kind = ValueKind::path, .value_name = "FILE",
+              .help = "write a line a frame to FILE: its number and the CRC-32 of each\n"
+                      "screen, to compare runs frame by frame",
+              .default_text = "none", .take = set_path<&Options::digests>},
     OptionRow{.name = "--no-draw",
               .help = "with --headless, the game runs as usual but its frames are not\n"
                       "rendered, for long runs (not with --dump)",
@@ -85,6 +89,9 @@ void check_together(const Options& options, const std::vector<GivenOption>& all)
     }
     if (options.no_draw && !options.headless) throw UsageError("--no-draw works only with --headless");
     if (options.no_draw && options.dump) throw UsageError("--no-draw renders no frames, so there are none to --dump");
+    if (options.no_draw && options.digests) {
+        throw UsageError("--no-draw renders no frames, so there are none to write --digests of");
+    }
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ struct Options {
     bool sdmc_card = false;                      // the SD folder keeps the card's rule for renames
     std::optional<std::uint64_t> seed;           // osGetTime() reads exactly this
     std::vector<GivenOption> window;             // the window's options, in their order, for it to read
+
+    std::optional<std::filesystem::path> digests;  // each frame's screen digests, a line a frame
 };
 
 // A command line that cannot run; what() says why, in one line.

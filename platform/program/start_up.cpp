@@ -107,7 +107,7 @@ std::unique_ptr<Host> make_host(const Options& options, const std::optional<Inpu
 {
     if (options.headless) {
         return std::make_unique<HeadlessHost>(HeadlessSettings{options.frames, script_frames(script), options.dump,
-                                                               options.dump_frames, !options.no_draw});
+                                                               options.dump_frames, !options.no_draw, options.digests});
     }
     if (window == nullptr) {
         throw StartError{std::string("this build has no window.\nTo play without one: ") + program_name +

@@ -28,6 +28,7 @@ WindowSettings window_settings(const WindowRun& run)
     settings.record_file = options.record;
     settings.record_seed = run.record_seed;
     settings.dump_folder = options.window_dump;
+    settings.digests_file = run.options.digests;
     settings.overlay_font = run.overlay_font;
     settings.messages = &run.messages;
     settings.start_notice = run.notice;
