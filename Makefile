@@ -36,7 +36,8 @@ DEVICE_PACKAGES := gcc-arm-none-eabi libnewlib-arm-none-eabi
 # emulator, and the armhf libraries through multiarch (the amd64 copies of shared libraries then
 # move to the same versions); armel's come into a sysroot of the build folder (tools/arm/).
 ARM_PACKAGES := g++-arm-linux-gnueabihf g++-arm-linux-gnueabi qemu-user libstdc++6:armhf \
-                libfreetype-dev:armhf libpng-dev:armhf libgtest-dev:armhf libgmock-dev:armhf
+                libfreetype-dev:armhf libpng-dev:armhf libdeflate-dev:armhf zlib1g-dev:armhf \
+                libgtest-dev:armhf libgmock-dev:armhf
 # What `make format-check` needs:
 FORMAT_PACKAGES := clang-format
 
