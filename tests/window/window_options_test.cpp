@@ -7,7 +7,7 @@
 
 #include "host/options.hpp"
 #include "window/core/window_options.hpp"
-#include "window/window_kind.hpp"
+#include "program/host_kinds.hpp"
 
 namespace {
 
@@ -17,7 +17,7 @@ using platform::WindowOptions;
 
 Options parse(std::vector<const char*> arguments)
 {
-    return platform::parse_options(arguments, platform::window_option_rows());
+    return platform::parse_options(arguments, platform::host_kinds());
 }
 
 WindowOptions window(std::vector<const char*> arguments)
@@ -91,7 +91,7 @@ TEST(WindowOptions, UsageErrors)
 
 TEST(WindowOptions, HelpListsTheWindowsOptionsAndKeys)
 {
-    const std::string help = platform::help_text(platform::window_option_rows(), platform::window_kind().help());
+    const std::string help = platform::help_text(platform::host_kinds());
     for (const char* text : {"--layout NAME", "--swap", "--smooth-scale", "--fullscreen", "--maximised",
                              "--pause-on-focus-loss", "--config-dir DIR", "--record FILE", "  --scale N", "  --fps N",
                              "(default: the largest that fits the display)", "(default: 60)", "F11, Alt+Enter", "F12",
