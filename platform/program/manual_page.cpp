@@ -66,7 +66,8 @@ int main(int argc, char** argv)
               << ".SH SYNOPSIS\n.B TESSERAVOLTIX_2DS\n.RI [ options ]\n"
               << description << ".SH OPTIONS\n"
               << platform::options_manual(platform::common_option_rows());
-    for (const platform::HostKind* kind : platform::host_kinds()) std::cout << platform::options_manual(kind->options());
+    for (const platform::HostKind* kind : platform::host_kinds())
+        std::cout << platform::options_manual(kind->options());
     std::cout << progress_files;
 #ifdef TESSERAVOLTIX_WINDOW
     std::cout << window_files();

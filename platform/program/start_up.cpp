@@ -112,8 +112,7 @@ std::unique_ptr<Host> make_host(const Options& options, const std::optional<Inpu
                          exit_usage};
     }
     try {
-        return options.host->open(
-            HostRun{options, script_frames(script), seed.value_or(0), err, overlay_font, notice});
+        return options.host->open(HostRun{options, script_frames(script), seed.value_or(0), err, overlay_font, notice});
     } catch (const NoDisplayError& error) {
         throw StartError{std::string("no display to open a window on (") + error.what() +
                              ").\nTo play without a window: " + program_name +

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/options.hpp"
-#include "window/core/window_options.hpp"
 #include "program/host_kinds.hpp"
+#include "window/core/window_options.hpp"
 
 namespace {
 
@@ -15,10 +15,7 @@ using platform::GivenSetting;
 using platform::Options;
 using platform::WindowOptions;
 
-Options parse(std::vector<const char*> arguments)
-{
-    return platform::parse_options(arguments, platform::host_kinds());
-}
+Options parse(std::vector<const char*> arguments) { return platform::parse_options(arguments, platform::host_kinds()); }
 
 WindowOptions window(std::vector<const char*> arguments)
 {
