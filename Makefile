@@ -15,7 +15,7 @@ endif
 
 # The Debian packages, one list per purpose; each target installs the lists it needs.
 # Building and playing:
-PLAY_PACKAGES := cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev
+PLAY_PACKAGES := cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev zlib1g-dev
 # What `make test` adds (and `make bench`, `make soak`):
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-fonttools \
                  xdotool desktop-file-utils appstream imagemagick openbox
@@ -32,6 +32,11 @@ DEB_PACKAGES := build-essential dpkg-dev debhelper lintian
 # What `make device-check` adds: the handheld's cross compiler and C library (large, so only
 # that target installs them):
 DEVICE_PACKAGES := gcc-arm-none-eabi libnewlib-arm-none-eabi
+# What `make arm-check` adds: the cross compilers for Debian armhf and armel, qemu's user-mode
+# emulator, and the armhf libraries through multiarch (the amd64 copies of shared libraries then
+# move to the same versions); armel's come into a sysroot of the build folder (tools/arm/).
+ARM_PACKAGES := g++-arm-linux-gnueabihf g++-arm-linux-gnueabi qemu-user libstdc++6:armhf \
+                libfreetype-dev:armhf libpng-dev:armhf libgtest-dev:armhf libgmock-dev:armhf
 # What `make format-check` needs:
 FORMAT_PACKAGES := clang-format
 
@@ -128,6 +133,15 @@ device-check: play-configure
 	cmake --build $(BUILD) --target level_data
 	tools/device/check.sh $(BUILD)
 
+# The headless program and the suite cross-built for Debian armhf and run under qemu, and the
+# corpus of playthroughs played on armhf and on armel built for the handheld's ARM11
+# (tools/arm/check.sh, in build-arm/).
+.PHONY: arm-check
+
+arm-check:
+	@$(INSTALL) $(PLAY_PACKAGES) $(ARM_PACKAGES)
+	JOBS=$(JOBS) tools/arm/check.sh
+
 # Rebuilds assets/font/MiniSet2.ttf from assets/font/glyphs.txt (needs python3-fonttools).
 font: setup-test
 	/usr/bin/python3 tools/font/make_font.py assets/font/glyphs.txt assets/font/MiniSet2.ttf
@@ -153,7 +167,7 @@ pictures-before-after: play-configure
 	  docs/screenshots/pictures-before-after.png
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize build-fuzz build-bench build-web build-deb build-headless
+	rm -rf $(BUILD) $(BUILD)-sanitize build-fuzz build-bench build-web build-deb build-headless build-arm
 
 # Every C++ file as .clang-format (and source/.clang-format) lays it out; lists what differs.
 .PHONY: format-check

@@ -1,11 +1,16 @@
 #!/bin/sh
-# check_deb.sh REPOSITORY VERSION: builds the Debian package (debian/build-deb.sh) in a scratch
+# check_deb.sh REPOSITORY VERSION [CROSS_PROCESSOR]: builds the Debian package (debian/build-deb.sh) in a scratch
 # folder and checks it: its version is the program's, it holds the program, the menu entry, the
 # icons, the AppStream data and the manual page, and it depends on runtime libraries only.
-# Skipped (77) without dpkg-buildpackage and debhelper: `make deb` installs them.
+# Skipped (77) without dpkg-buildpackage and debhelper: `make deb` installs them; and in a cross
+# build (CROSS_PROCESSOR given), whose suite runs under an emulator: the package is this machine's.
 set -u
 repository="$1"
 version="$2"
+if [ -n "${3:-}" ]; then
+  echo "SKIPPED: the package test builds this machine's package, not one for $3; the native suite (make test) runs it"
+  exit 77
+fi
 if ! command -v dpkg-buildpackage >/dev/null 2>&1 || ! command -v dh >/dev/null 2>&1; then
   echo "SKIPPED: the package test needs dpkg-buildpackage and debhelper (Debian packages dpkg-dev and debhelper); \`make deb\` installs them"
   exit 77
@@ -42,8 +47,9 @@ dpkg-deb -f "$package" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' >"$out/dep
 grep -q '^libsdl2-2.0-0$' "$out/depends" || fail "the package does not depend on SDL2"
 grep -q '^libfreetype6$' "$out/depends" || fail "the package does not depend on FreeType"
 grep -q '^libpng16-16$' "$out/depends" || fail "the package does not depend on libpng"
-# Xlib (libx11-6) for the window's X error handler; SDL2 depends on it too.
-grep -v -E '^(libc6|libgcc-s1|libstdc\+\+6|libsdl2-2\.0-0|libfreetype6|libpng16-16|libx11-6)$' "$out/depends" |
+# Xlib (libx11-6) for the window's X error handler; SDL2 depends on it too. zlib (zlib1g) for
+# the frame digests' CRC-32; libpng depends on it too.
+grep -v -E '^(libc6|libgcc-s1|libstdc\+\+6|libsdl2-2\.0-0|libfreetype6|libpng16-16|libx11-6|zlib1g)$' "$out/depends" |
   while read -r extra; do echo "FAIL: the package depends on $extra"; done | tee "$out/extra"
 [ -s "$out/extra" ] && failures=$((failures + 1))
 

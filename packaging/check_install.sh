@@ -14,9 +14,11 @@ DESTDIR="$root" "$cmake" --install "$build" --prefix /usr >"$root/install.log" 2
   cat "$root/install.log"; echo "FAIL: cmake --install"; exit 1; }
 share="$root/usr/share"
 
+# An ARM program runs through the emulator TESSERAVOLTIX_ARM_EMULATOR names (tools/arm/run.sh).
+run="$(dirname "$0")/../tools/arm/run.sh"
 program="$root/usr/bin/TESSERAVOLTIX_2DS"
 [ -x "$program" ] || fail "no program in bin"
-"$program" --version | grep -q '^TESSERAVOLTIX_2DS ' || fail "the installed program does not run"
+"$run" "$program" --version | grep -q '^TESSERAVOLTIX_2DS ' || fail "the installed program does not run"
 
 desktop="$share/applications/$app_id.desktop"
 if [ -f "$desktop" ]; then

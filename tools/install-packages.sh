@@ -5,10 +5,17 @@
 # status 2.
 set -euo pipefail
 
+# A name without an architecture is this machine's (or an architecture-independent) package, also
+# where the same package of another architecture is installed beside it (NAME:armhf).
+native=$(dpkg --print-architecture)
+installed() {
+  local wanted=(-e "$1 install ok installed")
+  [[ $1 == *:* ]] || wanted=(-e "$1:$native install ok installed" -e "$1:all install ok installed")
+  dpkg-query -W -f='${Package}:${Architecture} ${Status}\n' "$1" 2>/dev/null | grep -qxF "${wanted[@]}"
+}
 missing=()
 for package in "$@"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+  installed "$package" || missing+=("$package")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
@@ -31,6 +38,11 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 
 echo "Installing: ${missing[*]}"
+# A package named NAME:ARCH of another architecture needs that architecture known to dpkg first.
+for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+  [[ $arch == "$native" ]] && continue
+  dpkg --print-foreign-architectures | grep -qx "$arch" || "${as_root[@]}" dpkg --add-architecture "$arch"
+done
 # env sets the variable past sudo; the lock timeout waits for another install to finish.
 apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 "${as_root[@]}" "${apt[@]}" update -qq

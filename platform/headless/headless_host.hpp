@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/frame_digests.hpp"
 #include "host/frame_dump.hpp"
 #include "host/frame_list.hpp"
 #include "host/handheld_canvas.hpp"
@@ -23,6 +24,7 @@ struct HeadlessSettings {
     std::optional<std::filesystem::path> dump_folder{};  // write frame-NNNNNN.png files here
     FrameList dump_frames{};                             // which passes to write (default all)
     bool draw_frames = true;  // false (--no-draw): presents are counted, the handheld canvas stays black
+    std::optional<std::filesystem::path> digests_file{};  // --digests: each frame's screen digests
 };
 
 class HeadlessHost final : public Host {
@@ -51,6 +53,7 @@ public:
 private:
     RunPlan plan_;
     std::optional<FrameDump> dump_;
+    std::optional<FrameDigests> digests_;
     bool draw_frames_;
     mutable HandheldCanvas handheld_;
     // The images of the last present while they are not yet on the handheld canvas.

@@ -42,13 +42,16 @@ void check_headless_options(const Options& options, const std::vector<GivenOptio
     if (given(all, "--dump-frames") && !options.dump) throw UsageError("--dump-frames needs --dump DIR");
     if (options.no_draw && !options.headless) throw UsageError("--no-draw works only with --headless");
     if (options.no_draw && options.dump) throw UsageError("--no-draw renders no frames, so there are none to --dump");
+    if (options.no_draw && options.digests) {
+        throw UsageError("--no-draw renders no frames, so there are none to write --digests of");
+    }
 }
 
 std::unique_ptr<Host> open_headless(const HostRun& run)
 {
     const Options& options = run.options;
-    return std::make_unique<HeadlessHost>(
-        HeadlessSettings{options.frames, run.script_frames, options.dump, options.dump_frames, !options.no_draw});
+    return std::make_unique<HeadlessHost>(HeadlessSettings{options.frames, run.script_frames, options.dump,
+                                                           options.dump_frames, !options.no_draw, options.digests});
 }
 
 constexpr HostKind the_headless{

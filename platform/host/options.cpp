@@ -21,6 +21,10 @@ constexpr std::array common_rows{
     OptionRow{.name = "--frames", .kind = ValueKind::number, .value_name = "N",
               .help = "stop after N frames, in the window too", .default_text = "no limit", .least = 1,
               .take = set_number<&Options::frames>},
+    OptionRow{.name = "--digests", .kind = ValueKind::path, .value_name = "FILE",
+              .help = "write a line a frame to FILE: its number and the CRC-32 of each\n"
+                      "screen, to compare runs frame by frame",
+              .default_text = "none", .take = set_path<&Options::digests>},
     OptionRow{.name = "--sdmc", .kind = ValueKind::path, .value_name = "DIR",
               .help = "the folder that stands in for the SD card",
               .default_text = "$XDG_DATA_HOME/tesseravoltix/sdmc, or ~/.local/share/tesseravoltix/sdmc",

@@ -31,6 +31,8 @@ struct Options {
     std::optional<std::uint64_t> seed;           // osGetTime() reads exactly this
     std::vector<GivenOption> window;             // the window's options, in their order, for it to read
     const HostKind* host = nullptr;              // the kind the run opens; none: the build has no such kind
+
+    std::optional<std::filesystem::path> digests;  // each frame's screen digests, a line a frame
 };
 
 // A command line that cannot run; what() says why, in one line.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "system/byte_count.hpp"
+
 namespace platform {
 namespace {
 
@@ -59,7 +61,9 @@ RgbaImage read_png(const std::filesystem::path& file)
     png_read_update_info(png, info);
     image.width = static_cast<int>(png_get_image_width(png, info));
     image.height = static_cast<int>(png_get_image_height(png, info));
-    image.bytes.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    const auto byte_count = checked_byte_count({image.width, image.height, 4});
+    if (!byte_count) png_error(png, "the image is too large to hold in memory");
+    image.bytes.resize(*byte_count);
     rows.resize(image.height);
     for (int y = 0; y < image.height; ++y) rows[y] = image.bytes.data() + static_cast<std::size_t>(y) * image.width * 4;
     png_read_image(png, rows.data());

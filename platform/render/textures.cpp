@@ -8,6 +8,7 @@
 
 #include "render/textures.hpp"
 #include "sf2d.h"
+#include "system/byte_count.hpp"
 
 struct sf2d_texture {
     int width = 0;
@@ -20,6 +21,7 @@ namespace {
 constexpr std::size_t bytes_per_pixel = 4;
 std::size_t texture_memory_limit = std::numeric_limits<std::size_t>::max();
 
+// Within a texture, whose byte count was found to fit in a size_t when it was created.
 std::size_t byte_offset(const sf2d_texture& texture, int x, int y)
 {
     return (static_cast<std::size_t>(y) * texture.width + x) * bytes_per_pixel;
@@ -32,12 +34,11 @@ void platform::limit_texture_memory(std::size_t bytes) { texture_memory_limit = 
 extern "C" sf2d_texture* sf2d_create_texture(int width, int height, sf2d_texfmt pixel_format, sf2d_place /*place*/)
 {
     if (width <= 0 || height <= 0 || pixel_format != TEXFMT_RGBA8) return nullptr;
-    // Below 2^62 for any two ints: no overflow on a 64-bit size_t.
-    const std::size_t byte_count = static_cast<std::size_t>(width) * height * bytes_per_pixel;
-    if (byte_count > texture_memory_limit) return nullptr;
+    const auto byte_count = platform::checked_byte_count({width, height, bytes_per_pixel});
+    if (!byte_count || *byte_count > texture_memory_limit) return nullptr;
     std::unique_ptr<sf2d_texture> texture{new (std::nothrow) sf2d_texture};
     if (!texture) return nullptr;
-    texture->bytes.reset(new (std::nothrow) std::uint8_t[byte_count]());
+    texture->bytes.reset(new (std::nothrow) std::uint8_t[*byte_count]());
     if (!texture->bytes) return nullptr;
     texture->width = width;
     texture->height = height;
@@ -47,7 +48,10 @@ extern "C" sf2d_texture* sf2d_create_texture(int width, int height, sf2d_texfmt 
 // Rows of the source are w pixels long; what falls outside the texture is left out.
 extern "C" void sf2d_fill_texture_from_RGBA8(sf2d_texture* texture, const void* data, int w, int h)
 {
-    if (texture == nullptr || data == nullptr || w <= 0 || h <= 0) return;
+    // Data of more bytes than a size_t counts cannot be there.
+    if (texture == nullptr || data == nullptr || w <= 0 || h <= 0 ||
+        !platform::checked_byte_count({w, h, bytes_per_pixel}))
+        return;
     const auto* source = static_cast<const std::uint8_t*>(data);
     const std::size_t source_row_bytes = static_cast<std::size_t>(w) * bytes_per_pixel;
     const std::size_t copied_row_bytes = static_cast<std::size_t>(std::min(w, texture->width)) * bytes_per_pixel;

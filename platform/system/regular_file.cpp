@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -99,9 +100,9 @@ FileText read_regular_file(const std::filesystem::path& file, std::size_t max_by
         }
         return failed_with_errno(errno);
     }
-    const auto size = static_cast<std::size_t>(info.st_size);
-    if (size > max_bytes) return too_large(max_bytes);
-    return read_all(fd.get(), max_bytes, size);
+    // Compared in 64 bits: a length past a 32-bit size_t is too large, not a wrapped small one.
+    if (static_cast<std::uint64_t>(info.st_size) > max_bytes) return too_large(max_bytes);
+    return read_all(fd.get(), max_bytes, static_cast<std::size_t>(info.st_size));
 }
 
 FileText read_standard_input(std::size_t max_bytes) { return read_all(STDIN_FILENO, max_bytes, 0); }

@@ -80,6 +80,7 @@ WindowHost::WindowHost(const WindowSettings& settings)
       pause_on_focus_loss_(settings.pause_on_focus_loss)
 {
     if (settings.dump_folder) dump_.emplace(*settings.dump_folder);
+    if (settings.digests_file) digests_.emplace(*settings.digests_file);
     if (settings.record_file) recorder_.emplace(*settings.record_file, settings.record_seed);
     for (const OpenedPad& pad : pads_.open_all()) {
         input_.add_pad(pad.id, pad.face);
@@ -103,6 +104,10 @@ WindowHost::WindowHost(const WindowSettings& settings)
 WindowHost::~WindowHost()
 {
     keep_settings();
+    if (digests_) {
+        digests_->finish();
+        if (digests_->failure()) messages_ << *digests_->failure() << '\n';
+    }
     try {
         save_recording();
     } catch (const HostError& error) {
@@ -139,6 +144,7 @@ void WindowHost::present(const Canvas& top, const Canvas& bottom)
     const auto changed = handheld_.compose_changes(top, bottom);
     last_presented_pass_ = plan_.pass();
     if (dump_) dump_->write(plan_.pass(), handheld_.canvas());
+    if (digests_) digests_->write(plan_.pass(), handheld_.canvas(), changed);
     view_.show(handheld_.canvas(), changed);
 }
 
@@ -442,8 +448,9 @@ void WindowHost::keep_settings()
 
 std::optional<std::string> WindowHost::failure() const
 {
-    if (!dump_) return std::nullopt;
-    return dump_->failure();
+    if (dump_ && dump_->failure()) return dump_->failure();
+    if (digests_ && digests_->failure()) return digests_->failure();
+    return std::nullopt;
 }
 
 }  // namespace platform

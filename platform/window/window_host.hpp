@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/frame_digests.hpp"
 #include "host/frame_dump.hpp"
 #include "host/handheld_canvas.hpp"
 #include "host/host_error.hpp"
@@ -59,6 +60,7 @@ struct WindowSettings {
     std::optional<std::filesystem::path> record_file{};        // the session as an input script
     std::uint64_t record_seed = 0;                             // the clock's fixed reading, for the script
     std::optional<std::filesystem::path> dump_folder{};        // every frame as frame-NNNNNN.png (for tests)
+    std::optional<std::filesystem::path> digests_file{};       // each frame's screen digests (--digests)
     std::span<const unsigned char> overlay_font{};             // TrueType bytes for the help and PAUSED
     std::ostream* messages = nullptr;                          // notes for the player; std::cerr when null
     std::optional<std::string> start_notice{};                 // shown as the window opens, after the others
@@ -168,6 +170,7 @@ private:
     std::optional<SessionRecorder> recorder_;
     std::optional<std::filesystem::path> screenshot_folder_;
     std::optional<FrameDump> dump_;
+    std::optional<FrameDigests> digests_;
     RgbaImage png_scratch_;  // for screenshots
     Notices notices_;
     std::optional<std::string> notice_shown_;

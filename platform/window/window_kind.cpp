@@ -31,6 +31,7 @@ WindowSettings window_settings(const HostRun& run)
     settings.record_file = options.record;
     settings.record_seed = run.record_seed;
     settings.dump_folder = options.window_dump;
+    settings.digests_file = run.options.digests;
     settings.overlay_font = run.overlay_font;
     settings.messages = &run.messages;
     settings.start_notice = run.notice;

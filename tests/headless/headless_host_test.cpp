@@ -1,6 +1,8 @@
 // The headless host: how long a run lasts, what it plays, the composed frame and the PNG dumps.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <vector>
 
 #include "3ds.h"
@@ -169,6 +171,57 @@ TEST(HeadlessHost, ADumpFolderThatIsAFileStopsTheStart)
     ScratchFolder scratch;
     scratch.write("taken", "x");
     EXPECT_THROW(HeadlessHost({.frame_limit = 1, .dump_folder = scratch.path() / "taken"}), platform::HostError);
+}
+
+// What --digests writes: a line a pass, each screen's digest changing only with that screen; the
+// same value as a whole new reading of the frame; black screens have the CRC-32s that any zlib
+// (or Node's) gives 288,000 and 230,400 zero bytes, so alpha plays no part.
+TEST(HeadlessHost, WritesEachFramesScreenDigests)
+{
+    ScratchFolder scratch;
+    Screen black_top(400, 240, 0), black_bottom(320, 240, 0);
+    for (auto* black : {&black_top, &black_bottom}) std::fill(black->pixels.begin(), black->pixels.end(), 0x0000007Fu);
+    Screen top(400, 240, 9);
+    const Screen bottom(320, 240, 10), other_bottom(320, 240, 11);
+    for (auto& pixel : top.pixels) pixel = (pixel & ~0xFFu) | 0x01;  // another alpha, the same picture
+    const std::vector<std::pair<const Screen*, const Screen*>> frames = {{&black_top, &black_bottom},
+                                                                         {&top, &bottom},
+                                                                         {&top, &bottom},
+                                                                         {&top, &other_bottom},
+                                                                         {&black_top, &other_bottom}};
+    HeadlessHost host({.frame_limit = frames.size(), .digests_file = scratch.path() / "digests"});
+    std::vector<std::string> expected;
+    for (const auto& [top_image, bottom_image] : frames) {
+        ASSERT_TRUE(host.keep_running());
+        host.present(top_image->canvas, bottom_image->canvas);
+        char line[48];
+        std::snprintf(line, sizeof line, "%llu %08x %08x", static_cast<unsigned long long>(host.pass()),
+                      platform::top_screen_digest(host.last_frame()),
+                      platform::bottom_screen_digest(host.last_frame()));
+        expected.push_back(line);
+    }
+    EXPECT_FALSE(host.keep_running());
+    EXPECT_FALSE(host.failure());
+
+    std::vector<std::string> lines;
+    std::istringstream written(scratch.read("digests"));
+    for (std::string line; std::getline(written, line);) lines.push_back(line);
+    EXPECT_EQ(lines, expected);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "1 9f565268 3e2eb3c2");
+    EXPECT_EQ(lines[1].substr(2), lines[2].substr(2)) << "the same screens, the same digests";
+    EXPECT_NE(lines[1].substr(2, 8), lines[0].substr(2, 8));
+    EXPECT_EQ(lines[3].substr(2, 8), lines[2].substr(2, 8)) << "only the bottom changed";
+    EXPECT_NE(lines[3].substr(11), lines[2].substr(11));
+    EXPECT_EQ(lines[4].substr(2, 8), "9f565268");
+    EXPECT_EQ(lines[4].substr(11), lines[3].substr(11)) << "only the top changed";
+}
+
+TEST(HeadlessHost, ADigestsFileThatCannotBeMadeStopsTheStart)
+{
+    ScratchFolder scratch;
+    EXPECT_THROW(HeadlessHost({.frame_limit = 1, .digests_file = scratch.path() / "no" / "digests"}),
+                 platform::HostError);
 }
 
 TEST(HeadlessHost, DumpFileNamesCarryThePassNumber)

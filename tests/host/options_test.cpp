@@ -44,6 +44,8 @@ TEST(Options, GoodCommandLines)
              EXPECT_TRUE(o.dump_frames.contains(220));
              EXPECT_FALSE(o.dump_frames.contains(2));
          }},
+        {{"--headless", "--frames", "3", "--digests", "/tmp/d.txt"},
+         [](const Options& o) { EXPECT_EQ(o.digests, "/tmp/d.txt"); EXPECT_FALSE(o.dump); }},
         {{"--sdmc", "/tmp/card", "--seed", "0"},
          [](const Options& o) { EXPECT_EQ(o.sdmc, "/tmp/card"); EXPECT_EQ(o.seed, 0u); EXPECT_FALSE(o.sdmc_card); }},
         {{"--sdmc-card"}, [](const Options& o) { EXPECT_TRUE(o.sdmc_card); }},
@@ -88,6 +90,7 @@ TEST(Options, UsageErrors)
         {{"--headless"}, "--headless needs --input FILE or --frames N"},
         {{"--headless", "--seed", "4"}, "--headless needs --input FILE or --frames N"},
         {{"--dump", "/tmp/d"}, "--dump works only with --headless"},
+        {{"--headless", "--frames", "2", "--no-draw", "--digests", "d"}, "--no-draw renders no frames"},
         {{"--headless", "--frames", "2", "--dump-frames", "1"}, "--dump-frames needs --dump DIR"},
         {{"--headless", "--frames", "2", "--dump", "d", "--dump-frames", "4-2"}, "--dump-frames: '4-2' ends before"},
         {{"--headless", "--frames", "2", "--dump", "d", "--dump-frames", "0"}, "--dump-frames: '0' is not"},
@@ -108,7 +111,7 @@ TEST(Options, HelpNamesEveryOptionAndItsDefault)
 {
     const std::string help = platform::help_text(platform::headless_only());
     for (const char* option : {"--help", "--version", "--headless", "--input FILE", "--frames N", "--dump DIR",
-                               "--dump-frames LIST", "--sdmc DIR", "--sdmc-card", "--seed N"}) {
+                               "--dump-frames LIST", "--digests FILE", "--sdmc DIR", "--sdmc-card", "--seed N"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
     }
     for (const char* detail : {"(default: all)", "tesseravoltix/sdmc", "CRIGHT", "[N*] TOKEN", "seed N"}) {

@@ -23,7 +23,8 @@ testing_support::ProcessEnd run_with_unread_stderr(const ScratchFolder& place, c
                                                    const std::vector<std::string>& environment = {})
 {
     std::string line = "exec";
-    for (const auto& argument : command) line += " '" + argument + "'";
+    // An ARM program goes behind the emulator the suite runs under, as run_process would put it.
+    for (const auto& argument : testing_support::command_to_start(command)) line += " '" + argument + "'";
     const std::string script = "mkfifo \"$1\" && exec 3<>\"$1\" 4>\"$1\" 3<&- && " + line + " 2>&4 4>&-";
     return testing_support::run_process({"/bin/sh", "-c", script, "sh", (place / "stderr").string()}, environment);
 }

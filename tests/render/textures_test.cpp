@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
+#include "render/textures.hpp"
 #include "sf2d.h"
 
 // Allocation failure is tested for real: under AddressSanitizer, a refused allocation must return
@@ -95,6 +97,24 @@ TEST(Texture, CreateGivesNullForEmptyOrImpossibleSizes)
     for (const auto& [w, h] :
          {std::pair{0, 4}, std::pair{4, 0}, std::pair{-1, 4}, std::pair{4, -8}, std::pair{1 << 30, 1 << 30}})
         EXPECT_EQ(sf2d_create_texture(w, h, TEXFMT_RGBA8, SF2D_PLACE_RAM), nullptr) << w << "x" << h;
+}
+
+// 2^15 x 2^15 pixels are 2^32 bytes: 0 in a 32-bit size_t, where a wrapped count would give a
+// texture of no bytes that the first fill overruns. Under a limit of one byte less (the most a
+// 32-bit size_t holds) it is refused on every target, and so is one pixel more than the limit.
+TEST(Texture, CreateCountsBytesPastA32BitSize)
+{
+    constexpr std::uint64_t four_gibibytes = std::uint64_t{1} << 32;
+    platform::limit_texture_memory(
+        static_cast<std::size_t>(std::min<std::uint64_t>(four_gibibytes - 1, std::numeric_limits<std::size_t>::max())));
+    for (const auto& [w, h] : {std::pair{1 << 15, 1 << 15}, std::pair{1 << 16, 1 << 14}, std::pair{(1 << 30) + 1, 4}})
+        EXPECT_EQ(sf2d_create_texture(w, h, TEXFMT_RGBA8, SF2D_PLACE_RAM), nullptr) << w << "x" << h;
+    platform::limit_texture_memory(64);
+    sf2d_texture* fits = sf2d_create_texture(4, 4, TEXFMT_RGBA8, SF2D_PLACE_RAM);
+    EXPECT_NE(fits, nullptr);
+    EXPECT_EQ(sf2d_create_texture(4, 5, TEXFMT_RGBA8, SF2D_PLACE_RAM), nullptr);
+    sf2d_free_texture(fits);
+    platform::limit_texture_memory(std::numeric_limits<std::size_t>::max());
 }
 
 TEST(Texture, NullTexturesAreIgnored)

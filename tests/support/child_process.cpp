@@ -1,16 +1,23 @@
-// Child processes through posix_spawn, their output redirected to files in a folder of their own.
+// Child processes through posix_spawn, their output redirected to files in a folder of their own;
+// an ARM program through the emulator that TESSERAVOLTIX_ARM_EMULATOR names, where one is named.
 #include "child_process.hpp"
 
+#include <elf.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -31,13 +38,59 @@ std::vector<char*> pointers_to(std::vector<std::string>& strings)
     return pointers;
 }
 
+std::string_view name_of(std::string_view variable) { return variable.substr(0, variable.find('=')); }
+
+// `given` and then this process's variables, each name once, its first value kept: the same for
+// a reader that takes the first of two (the C library) as for one that takes the last (qemu's
+// user-mode emulator).
+std::vector<std::string> with_this_environment(const std::vector<std::string>& given)
+{
+    std::vector<std::string> all = given;
+    for (char** entry = environ; *entry != nullptr; ++entry) all.emplace_back(*entry);
+    std::vector<std::string> variables;
+    for (const auto& variable : all) {
+        const auto same_name = [&](const std::string& kept) { return name_of(kept) == name_of(variable); };
+        if (std::none_of(variables.begin(), variables.end(), same_name)) variables.push_back(variable);
+    }
+    return variables;
+}
+
 }  // namespace
+
+bool is_arm_executable(const std::filesystem::path& program)
+{
+    // e_ident, e_type and e_machine: the same offsets in 32- and 64-bit ELF files.
+    std::array<unsigned char, 20> header{};
+    std::ifstream in(program, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return false;
+    if (std::memcmp(header.data(), ELFMAG, SELFMAG) != 0) return false;
+    const bool little_endian = header[EI_DATA] == ELFDATA2LSB;
+    const unsigned machine = little_endian ? header[18] | header[19] << 8 : header[18] << 8 | header[19];
+    return machine == EM_ARM || machine == EM_AARCH64;
+}
+
+std::vector<std::string> emulator_command()
+{
+    const char* named = std::getenv("TESSERAVOLTIX_ARM_EMULATOR");
+    std::vector<std::string> words;
+    std::istringstream line(named == nullptr ? "" : named);
+    for (std::string word; line >> word;) words.push_back(word);
+    return words;
+}
+
+std::vector<std::string> command_to_start(const std::vector<std::string>& command)
+{
+    const std::vector<std::string> emulator = emulator_command();
+    if (command.empty() || emulator.empty() || !is_arm_executable(command[0])) return command;
+    std::vector<std::string> started = emulator;
+    started.insert(started.end(), command.begin(), command.end());
+    return started;
+}
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::vector<std::string>& environment)
 {
-    std::vector<std::string> arguments = command;
-    std::vector<std::string> variables = environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) variables.emplace_back(*entry);  // ours come first
+    std::vector<std::string> arguments = command_to_start(command);
+    std::vector<std::string> variables = with_this_environment(environment);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -46,7 +99,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::v
     posix_spawn_file_actions_addopen(&actions, 2, (output_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const auto argv = pointers_to(arguments);
     const auto envp = pointers_to(variables);
-    const int error = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int error = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) throw std::runtime_error("cannot start " + command[0] + ": " + std::strerror(error));
 }

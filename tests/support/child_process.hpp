@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,21 @@ struct ProcessEnd {
     std::string err;
 };
 
+// Whether the file is an ELF executable for an ARM processor (32- or 64-bit).
+bool is_arm_executable(const std::filesystem::path& program);
+// The words of TESSERAVOLTIX_ARM_EMULATOR (say "qemu-arm -cpu arm11mpcore"); none when unset.
+// Where a machine cannot run ARM programs itself (no binfmt handler), this is how the suite,
+// built for ARM and run under the emulator, starts the program it tests.
+std::vector<std::string> emulator_command();
+// `command` as it is started: behind the emulator's words when command[0] is an ARM executable
+// and an emulator is named, as it stands otherwise.
+std::vector<std::string> command_to_start(const std::vector<std::string>& command);
+
 class ChildProcess {
 public:
-    // Starts `command` (command[0] is the program's path); `environment` entries "NAME=VALUE" are
-    // added to this process's own. Throws when it cannot start.
+    // Starts `command` (command[0] is the program's path; an ARM program goes through the
+    // emulator, see command_to_start); `environment` entries "NAME=VALUE" are added to this
+    // process's own. Throws when it cannot start.
     explicit ChildProcess(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
     // A child still running is killed.
     ~ChildProcess();
