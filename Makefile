@@ -15,7 +15,7 @@ endif
 
 # The Debian packages, one list per purpose; each target installs the lists it needs.
 # Building and playing:
-PLAY_PACKAGES := cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev zlib1g-dev
+PLAY_PACKAGES := cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev zlib1g-dev libdeflate-dev
 # What `make test` adds (and `make bench`, `make soak`):
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-fonttools \
                  xdotool desktop-file-utils appstream imagemagick openbox

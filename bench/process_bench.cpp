@@ -1,6 +1,6 @@
 // The whole program as a child process: a one-frame headless run, 10,000 frames of scripted play
-// without dumps (drawn, and with --no-draw), and the longest script a run may play, with the
-// child's peak memory.
+// without dumps (drawn, and with --no-draw), 3,000 with and without dumps, and the longest script
+// a run may play, with the child's peak memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@ namespace bench {
 namespace {
 
 constexpr std::size_t scripted_frames = 10'000;
+constexpr std::size_t dumped_frames = 3'000;
 
 // Runs the program once per iteration from an empty SD folder; reports its peak memory.
 void run_program(benchmark::State& state, const std::vector<std::string>& arguments, const ScratchFolder& card,
@@ -60,6 +61,14 @@ void BM_Process_HeadlessOneFrame(benchmark::State& state)
 }
 BENCHMARK(BM_Process_HeadlessOneFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 
+// The program's arguments for a headless run of `play`, its script written into `scripts`.
+std::vector<std::string> playing(const ScriptedPlay& play, const ScratchFolder& scripts)
+{
+    const auto script_file = scripts.path() / "play.txt";
+    std::ofstream(script_file) << platform::write_input_script(play.script);
+    return {"--headless", "--input", script_file.string()};
+}
+
 // Plays 10,000 frames of scripted play; argument 1 adds --no-draw.
 void BM_Process_ScriptedPlay(benchmark::State& state)
 {
@@ -68,9 +77,7 @@ void BM_Process_ScriptedPlay(benchmark::State& state)
         ScratchFolder card;
         ScratchFolder scripts;
         const ScriptedPlay play = make_scripted_play(scripted_frames, bench_seed);
-        const auto script_file = scripts.path() / "play.txt";
-        std::ofstream(script_file) << platform::write_input_script(play.script);
-        std::vector<std::string> arguments{"--headless", "--input", script_file.string()};
+        std::vector<std::string> arguments = playing(play, scripts);
         if (no_draw) arguments.push_back("--no-draw");
         run_program(state, arguments, card, static_cast<double>(scripted_frames), &play.progress_file);
         state.counters["pictures_solved"] = play.pictures_solved;
@@ -80,6 +87,32 @@ void BM_Process_ScriptedPlay(benchmark::State& state)
 }
 BENCHMARK(BM_Process_ScriptedPlay)
     ->ArgName("no_draw")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
+
+// 3,000 frames of scripted play, argument 1 dumping every frame (--dump): what the dumps cost
+// against the same run without them.
+void BM_Process_DumpedPlay(benchmark::State& state)
+{
+    const bool dump = state.range(0) != 0;
+    try {
+        ScratchFolder card;
+        ScratchFolder scripts;
+        ScratchFolder dumps;
+        const ScriptedPlay play = make_scripted_play(dumped_frames, bench_seed);
+        std::vector<std::string> arguments = playing(play, scripts);
+        if (dump) arguments.insert(arguments.end(), {"--dump", dumps.path().string()});
+        run_program(state, arguments, card, static_cast<double>(dumped_frames), &play.progress_file);
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+BENCHMARK(BM_Process_DumpedPlay)
+    ->ArgName("dump")
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()

@@ -11,6 +11,7 @@ constexpr double most_menu_over_floor = 1.6;
 constexpr double most_puzzle_over_floor = 3.5;
 constexpr double least_sdl2_over_frame = 10.0;
 constexpr double most_peak_mib = 16.0;
+constexpr double most_dumped_over_undumped = 15.0;
 
 std::string format(const char* pattern, double value)
 {
@@ -121,6 +122,14 @@ void SummaryReporter::print_summary(std::ostream& out) const
     run("the same with --no-draw                         ", "BM_Process_ScriptedPlay/no_draw:1", true);
     run("a 10,000,000-frame script, --no-draw            ", "BM_Process_LongestScript", true);
     if (peak_mib > 0) goal("peak memory  = ", peak_mib, "%5.1f MiB", peak_mib < most_peak_mib, "< 16 MiB");
+    run("3,000 frames of scripted play                   ", "BM_Process_DumpedPlay/dump:0", true);
+    run("the same, every frame dumped (--dump)           ", "BM_Process_DumpedPlay/dump:1", true);
+    const Result* undumped = find("BM_Process_DumpedPlay/dump:0");
+    const Result* dumped = find("BM_Process_DumpedPlay/dump:1");
+    if (undumped && dumped) {
+        const double ratio = dumped->real_seconds / undumped->real_seconds;
+        goal("dumped / undumped = ", ratio, "%5.1f x", ratio <= most_dumped_over_undumped, "<= 15 x");
+    }
 
     out << "Window under Xvfb, as a child process (the X server's time not counted)\n";
     const auto window = [&](const char* what, const std::string& name, const char* counter_name, double most,
@@ -131,10 +140,30 @@ void SummaryReporter::print_summary(std::ostream& out) const
     };
     window("idle menu, 60 passes a second  = ", "BM_Window_IdleMenu/fps:60", "core_percent", 10, 0,
            "%6.1f %% of a core", "<= 10 %");
-    window("continuous drag, 60 a second   = ", "BM_Window_Drag", "core_percent", 30, 0, "%6.1f %% of a core",
-           "<= 30 %");
+    window("continuous drag, 60 a second   = ", "BM_Window_Drag/fullscreen_width:0", "core_percent", 30, 0,
+           "%6.1f %% of a core", "<= 30 %");
     window("idle menu, unpaced             = ", "BM_Window_IdleMenu/fps:0", "passes_per_s", 1e12, 2000,
            "%6.0f passes/s   ", ">= 2,000");
+    out << "Window fullscreen under Xvfb, a column dragged at 60 a second: game, X server, passes, peak\n";
+    for (const auto& [width, most_game] : {std::pair{1920, 3.0}, {2560, 5.0}, {3840, 5.0}}) {
+        const std::string name = "BM_Window_Drag/fullscreen_width:" + std::to_string(width);
+        if (find(name) == nullptr) continue;
+        const double game = counter(name, "core_percent");
+        const double server = counter(name, "x_server_percent");
+        const double passes = counter(name, "passes_per_s");
+        out << "  " << width << " x " << width * 9 / 16 << ": game" << format("%5.1f %%", game) << ", X server"
+            << format("%5.1f %%", server) << "," << format("%5.1f passes/s", passes)
+            << format(", peak %.1f MiB", counter(name, "peak_MiB")) << "   goal game <= " << format("%.0f", most_game)
+            << (width == 3840 ? " %, X <= 5 %, 60 passes/s   " : " %   ")
+            << verdict(game <= most_game && (width != 3840 || (server <= 5 && passes >= 59))) << '\n';
+    }
+    if (const Result* start = find("BM_Window_Start")) {
+        const double wall_ms = start->real_seconds * 1e3;
+        const double peak = counter("BM_Window_Start", "peak_MiB");
+        out << "  window start (one pass): " << format("%.0f ms wall", wall_ms)
+            << format(", %.0f ms CPU", counter("BM_Window_Start", "cpu_ms")) << format(", peak %.1f MiB", peak)
+            << "   goal <= 90 ms, <= 45 MiB   " << verdict(wall_ms <= 90 && peak <= 45) << '\n';
+    }
 }
 
 }  // namespace bench

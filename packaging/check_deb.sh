@@ -47,9 +47,10 @@ dpkg-deb -f "$package" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' >"$out/dep
 grep -q '^libsdl2-2.0-0$' "$out/depends" || fail "the package does not depend on SDL2"
 grep -q '^libfreetype6$' "$out/depends" || fail "the package does not depend on FreeType"
 grep -q '^libpng16-16$' "$out/depends" || fail "the package does not depend on libpng"
+grep -q '^libdeflate0$' "$out/depends" || fail "the package does not depend on libdeflate"
 # Xlib (libx11-6) for the window's X error handler; SDL2 depends on it too. zlib (zlib1g) for
 # the frame digests' CRC-32; libpng depends on it too.
-grep -v -E '^(libc6|libgcc-s1|libstdc\+\+6|libsdl2-2\.0-0|libfreetype6|libpng16-16|libx11-6|zlib1g)$' "$out/depends" |
+grep -v -E '^(libc6|libgcc-s1|libstdc\+\+6|libsdl2-2\.0-0|libfreetype6|libpng16-16|libdeflate0|libx11-6|zlib1g)$' "$out/depends" |
   while read -r extra; do echo "FAIL: the package depends on $extra"; done | tee "$out/extra"
 [ -s "$out/extra" ] && failures=$((failures + 1))
 

@@ -1,7 +1,8 @@
 // node bench/web/page_bench.mjs [BUILD]: the web edition in headless Chromium (tests/web's
 // playwright-core and Debian's Chromium), timed by the page itself (tesseravoltixPage.timing):
-// the time from a pass's start to its frame put on the canvas, idle in the menu and dragging a
-// column without pause; the first frame's time since the page began to load; the wasm's size.
+// the time from a pass's start to its frame put on the canvas, and the view's drawing of it until
+// the browser has done it (a pixel read back after each drawing), idle in the menu and dragging
+// a column without pause; the first frame's time since the page began to load; the wasm's size.
 import { statSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -14,17 +15,24 @@ function timing(game) {
   return game.page.evaluate(() => ({ passes: tesseravoltixPage.passes, ...tesseravoltixPage.timing }));
 }
 
-// Milliseconds a pass over the passes `during` lets run.
+// Milliseconds a pass over the passes `during` lets run: the game's pass, the view's drawing, both.
 async function per_pass(game, during) {
   const before = await timing(game);
   await during();
   const after = await timing(game);
-  return (after.passMs - before.passMs) / (after.passes - before.passes);
+  const passes = after.passes - before.passes;
+  const pass = (after.passMs - before.passMs) / passes;
+  const drawing = (after.drawMs - before.drawMs) / passes;
+  return { pass, drawing, whole: pass + drawing };
 }
+
+const figures = ({ pass, drawing, whole }) =>
+  `${whole.toFixed(3)} ms a whole pass (the game's pass ${pass.toFixed(3)}, the view's drawing ${drawing.toFixed(3)})`;
 
 const session = await start_browser(build);
 try {
   const game = await GamePage.open(session, { seed: 1 });
+  await game.page.evaluate(() => { tesseravoltixPage.timing.finishDrawing = true; });
   const { firstFrameMs } = await timing(game);
   const idle_ms = await per_pass(game, () => game.passes(passes_timed));
 
@@ -42,8 +50,8 @@ try {
   });
   await game.page.mouse.up();
   const wasm_bytes = statSync(join(build, 'tesseravoltix.wasm')).size;
-  console.log(`idle menu: ${idle_ms.toFixed(3)} ms a pass`);
-  console.log(`continuous drag: ${drag_ms.toFixed(3)} ms a pass`);
+  console.log(`idle menu: ${figures(idle_ms)}`);
+  console.log(`continuous drag: ${figures(drag_ms)}`);
   console.log(`first frame: ${firstFrameMs.toFixed(0)} ms after the page began to load`);
   console.log(`wasm: ${wasm_bytes} bytes`);
   await game.close();

@@ -27,7 +27,7 @@ void FrameDump::write(std::uint64_t pass, const Canvas& handheld)
     if (!writes(pass)) return;
     const auto file = folder_ / dump_file_name(pass);
     try {
-        write_canvas_png(file, handheld, scratch_);
+        write_canvas_png(file, handheld, encoder_);
     } catch (const std::exception& error) {
         failure_ = "cannot write the frame " + file.string() + ": " + error.what();
     }

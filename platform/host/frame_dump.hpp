@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/frame_list.hpp"
-#include "image/png_file.hpp"
+#include "image/png_encoder.hpp"
 #include "render/canvas.hpp"
 
 namespace platform {
@@ -28,7 +28,7 @@ public:
 private:
     std::filesystem::path folder_;
     FrameList frames_;
-    RgbaImage scratch_;
+    PngEncoder encoder_;
     std::optional<std::string> failure_;
 };
 

@@ -117,8 +117,6 @@ void write_opened_png(std::FILE* out, const std::filesystem::path& file, const R
     std::vector<png_const_bytep> rows(image.height);
     for (int y = 0; y < image.height; ++y) rows[y] = base + static_cast<std::size_t>(y) * image.width * channels;
     encode_rows(out, file, image.width, image.height, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, rows.data());
-    if (std::fflush(out) != 0 || std::ferror(out))
-        throw PngError(file.string() + ": write failed (" + std::strerror(errno) + ")");
 }
 
 bool is_regular_file(std::FILE* file)
@@ -129,15 +127,20 @@ bool is_regular_file(std::FILE* file)
 
 }  // namespace
 
-void write_png(const std::filesystem::path& file, const RgbaImage& image)
+namespace {
+
+// Opens `file`, lets `write` fill it and closes it; a file not written whole (a full disk) is
+// removed, not left behind cut short or empty, while a device or a FIFO at the name stays.
+template <typename Write>
+void write_whole(const std::filesystem::path& file, Write write)
 {
     File out(std::fopen(file.c_str(), "wb"));
     if (!out) throw PngError(file.string() + ": cannot be created (" + std::strerror(errno) + ")");
-    // A file not written whole (a full disk) is removed, not left behind cut short or empty; a
-    // device or a FIFO at the name stays.
     const bool removable = is_regular_file(out.get());
     try {
-        write_opened_png(out.get(), file, image);
+        write(out.get());
+        if (std::fflush(out.get()) != 0 || std::ferror(out.get()))
+            throw PngError(file.string() + ": write failed (" + std::strerror(errno) + ")");
         if (std::fclose(out.release()) != 0)
             throw PngError(file.string() + ": write failed (" + std::strerror(errno) + ")");
     } catch (const PngError&) {
@@ -145,6 +148,18 @@ void write_png(const std::filesystem::path& file, const RgbaImage& image)
         if (removable) std::remove(file.c_str());
         throw;
     }
+}
+
+}  // namespace
+
+void write_png(const std::filesystem::path& file, const RgbaImage& image)
+{
+    write_whole(file, [&](std::FILE* out) { write_opened_png(out, file, image); });
+}
+
+void write_png_file(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
+{
+    write_whole(file, [&](std::FILE* out) { std::fwrite(bytes.data(), 1, bytes.size(), out); });
 }
 
 }  // namespace platform

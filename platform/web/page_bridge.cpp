@@ -49,6 +49,9 @@ EM_JS(void, page_show_area, (const uint8_t* rgba, int width, int x0, int y0, int
     if (x1 > x0 && y1 > y0) {
         const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + y0 * width * 4, (y1 - y0) * width * 4);
         page.context.putImageData(new ImageData(pixels, width, y1 - y0), 0, y0, x0, 0, x1 - x0, y1 - y0);
+        const was = page.changed;  // for the view to draw: blocks put since it last drew, together
+        page.changed = was ? {x0: Math.min(was.x0, x0), y0: Math.min(was.y0, y0), x1: Math.max(was.x1, x1),
+                              y1: Math.max(was.y1, y1)} : {x0, y0, x1, y1};
     }
     page.passes += 1;
     const now = performance.now();

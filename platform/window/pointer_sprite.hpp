@@ -11,5 +11,7 @@ namespace platform {
 // A white cross with a black rim centred on bottom-screen pixel `point` of `screen` (where the
 // bottom screen is in the window), sized with the screen's scale.
 void draw_stylus_pointer(SDL_Renderer* renderer, const PixelRect& screen, TouchPoint point);
+// The window pixels that cross covers.
+PixelRect stylus_pointer_bounds(const PixelRect& screen, TouchPoint point);
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "window/window_manager.hpp"
+
 namespace platform {
 namespace {
 
@@ -55,6 +57,8 @@ WindowBorders borders_of(SDL_Window* window)
 
 WindowBorders settled_borders(SDL_Window* window)
 {
+    // Without a window manager there are none to wait for.
+    if (!window_manager_present(window)) return {};
     // A window manager has named its borders by the time the window is first exposed; a moment
     // after that without any, there is none.
     constexpr Uint64 most_milliseconds = 200;

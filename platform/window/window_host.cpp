@@ -354,7 +354,7 @@ void WindowHost::take_screenshot()
         return;
     }
     try {
-        const auto file = save_screenshot(*screenshot_folder_, handheld_.canvas(), std::time(nullptr), png_scratch_);
+        const auto file = save_screenshot(*screenshot_folder_, handheld_.canvas(), std::time(nullptr), png_encoder_);
         messages_ << "screenshot of frame " << last_presented_pass_ << ": " << file.string() << '\n';
         notify("screenshot saved: " + file.string());
     } catch (const HostError& error) {

@@ -19,7 +19,7 @@
 #include "host/no_display_error.hpp"
 #include "host/run_plan.hpp"
 #include "host/save_notices.hpp"
-#include "image/png_file.hpp"
+#include "image/png_encoder.hpp"
 #include "system/file_failure.hpp"
 #include "system/host.hpp"
 #include "window/core/frame_pacer.hpp"
@@ -171,7 +171,7 @@ private:
     std::optional<std::filesystem::path> screenshot_folder_;
     std::optional<FrameDump> dump_;
     std::optional<FrameDigests> digests_;
-    RgbaImage png_scratch_;  // for screenshots
+    PngEncoder png_encoder_;  // for screenshots
     Notices notices_;
     std::optional<std::string> notice_shown_;
     SaveNotices save_notices_;

@@ -1,5 +1,7 @@
 #include "window/window_manager.hpp"
 
+#include "window/x11_window.hpp"
+
 #ifdef TESSERAVOLTIX_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -10,10 +12,9 @@ namespace platform {
 bool window_manager_present(SDL_Window* window)
 {
 #ifdef TESSERAVOLTIX_X11
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
-    Display* display = info.info.x11.display;
+    const auto info = x11_window_info(window);
+    if (!info) return true;
+    Display* display = info->info.x11.display;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return false;
     Atom type = None;
@@ -35,10 +36,8 @@ bool destroyed_under_us(const SDL_SysWMmsg& message, SDL_Window* window)
 {
 #ifdef TESSERAVOLTIX_X11
     if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != DestroyNotify) return false;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
-    return message.msg.x11.event.xdestroywindow.window == info.info.x11.window;
+    const auto info = x11_window_info(window);
+    return info && message.msg.x11.event.xdestroywindow.window == info->info.x11.window;
 #else
     (void)message;
     (void)window;

@@ -1,7 +1,10 @@
-// Choosing between SDL's OpenGL renderer and its software one by what draws the OpenGL.
+// Choosing between SDL's OpenGL renderer and its software one by what draws the OpenGL: asked of
+// the display where it can tell, else of the OpenGL renderer itself.
 #include "window/window_renderer.hpp"
 
 #include <array>
+
+#include "window/display_drawing.hpp"
 
 namespace platform {
 namespace {
@@ -45,8 +48,10 @@ SDL_Renderer* make_window_renderer(SDL_Window* window)
 {
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (software_named(named)) return software_renderer(window);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     const bool chosen_by_player = named != nullptr && *named != '\0';
+    // Known without making an OpenGL renderer, whose driver would stay loaded.
+    if (!chosen_by_player && opengl_drawn_by_processor(window)) return software_renderer(window);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer != nullptr && (chosen_by_player || !is_software_rasteriser(gl_renderer_of(renderer)))) return renderer;
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     return software_renderer(window);

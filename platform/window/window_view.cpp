@@ -26,22 +26,39 @@ std::string sdl_error(const std::string& what) { return what + ": " + SDL_GetErr
 
 SDL_Rect sdl_rect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
-SDL_Rect times(SDL_Rect rect, int factor)
+// Where a renderer draws into the window's own image in a form the scaler writes.
+bool draws_into_window_surface(SDL_Renderer* renderer, SDL_Window* window)
 {
-    return {rect.x * factor, rect.y * factor, rect.w * factor, rect.h * factor};
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+    if (SDL_strcasecmp(info.name, "software") != 0) return false;
+    const SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return false;
+    const Uint32 format = surface->format->format;
+    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
 
-// The screens' size in the window over their own, rounded up: both screens share one scale.
-int sharp_factor_of(const ScreenPlacement& placement)
+PixelRect bounding(const std::vector<PixelRect>& rects)
 {
-    if (placement.top) return sharp_factor(top_screen_width, placement.top->width);
-    if (placement.bottom) return sharp_factor(bottom_screen_width, placement.bottom->width);
-    return 1;
+    int x0 = rects.front().x, y0 = rects.front().y;
+    int x1 = x0 + rects.front().width, y1 = y0 + rects.front().height;
+    for (const PixelRect& rect : rects) {
+        x0 = std::min(x0, rect.x);
+        y0 = std::min(y0, rect.y);
+        x1 = std::max(x1, rect.x + rect.width);
+        y1 = std::max(y1, rect.y + rect.height);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Where each screen is on the handheld canvas the picture texture holds.
-constexpr SDL_Rect top_on_canvas{0, 0, top_screen_width, screen_height};
-constexpr SDL_Rect bottom_on_canvas{bottom_screen_left, bottom_screen_top, bottom_screen_width, screen_height};
+// The rectangles inside the window, none left empty.
+std::vector<PixelRect> clipped(const std::vector<PixelRect>& rects, PixelSize output)
+{
+    std::vector<PixelRect> inside;
+    for (const PixelRect& rect : rects)
+        if (const auto part = intersection(rect, {0, 0, output.width, output.height})) inside.push_back(*part);
+    return inside;
+}
 
 }  // namespace
 
@@ -57,7 +74,9 @@ WindowView::WindowView(const KeptSettings& start, std::optional<int> wanted_scal
     if (!window_) throw NoDisplayError(sdl_error("cannot open a window"));
     renderer_.reset(make_window_renderer(window_.get()));
     if (!renderer_) throw HostError(sdl_error("cannot draw into the window"));
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: crisp pixels at any scale
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: the overlay's pixels crisp
+    target_ =
+        draws_into_window_surface(renderer_.get(), window_.get()) ? Target::window_surface : Target::frame_texture;
     make_textures();
     // After the renderer, which may have made the window anew for its driver: the window
     // manager's borders are those of the window that stays; and whether a window manager makes
@@ -76,11 +95,11 @@ WindowView::WindowView(const KeptSettings& start, std::optional<int> wanted_scal
 
 void WindowView::make_textures()
 {
-    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
-                                     handheld_width, handheld_height));
+    frame_.reset();  // made at the window's size by the next whole draw
+    frame_size_ = {};
     overlay_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
                                      overlay_width, overlay_height));
-    if (!picture_ || !overlay_) throw HostError(sdl_error("cannot make the screen textures"));
+    if (!overlay_) throw HostError(sdl_error("cannot make the screen textures"));
     SDL_SetTextureBlendMode(overlay_.get(), SDL_BLENDMODE_BLEND);
 }
 
@@ -89,7 +108,6 @@ void WindowView::renew_textures()
     notice_.reset();
     notice_shown_ = false;
     overlay_shown_ = false;
-    sharp_.forget();
     make_textures();
     picture_stale_ = true;
 }
@@ -99,26 +117,28 @@ WindowView::~WindowView()
     const XAnswersAwaited answers(window_.get());  // once the window is destroyed
     notice_.reset();
     overlay_.reset();
-    picture_.reset();
+    frame_.reset();
     renderer_.reset();
     window_.reset();
 }
 
 void WindowView::show(const Canvas& handheld, std::optional<CanvasArea> changed)
 {
-    if (picture_stale_) changed = CanvasArea{0, 0, handheld.width, handheld.height};
-    picture_stale_ = false;
+    shown_ = &handheld;
+    const PixelSize output = output_pixels();
     // A size that changed without an event saying so is drawn anew too.
-    if (!changed && !pointer_moved_ && output_pixels() == drawn_size_) return;
-    if (changed) {
-        const SDL_Rect block{changed->x0, changed->y0, changed->x1 - changed->x0, changed->y1 - changed->y0};
-        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(changed->y0) * handheld.width + changed->x0;
-        SDL_UpdateTexture(picture_.get(), &block, handheld.pixels + first, handheld.width * 4);
+    if (picture_stale_ || view_changed(output) || overlay_shown_) {
+        if (picture_stale_ || changed || pointer_moved_ || view_changed(output)) draw_all();
+        return;
     }
-    draw();
+    if (!changed && !pointer_moved_) return;
+    draw_blocks(changed ? scaler_.affected(*changed) : std::vector<PixelRect>{});
 }
 
-void WindowView::redraw() { draw(); }
+void WindowView::redraw()
+{
+    if (shown_) draw_all();
+}
 
 void WindowView::set_overlay(const Canvas* overlay)
 {
@@ -262,48 +282,119 @@ PixelSize WindowView::output_pixels() const
     return size;
 }
 
-void WindowView::draw()
+bool WindowView::view_changed(PixelSize output) const
 {
-    SDL_Renderer* renderer = renderer_.get();
-    const PixelSize output = output_pixels();
-    drawn_size_ = output;
-    const ScreenPlacement placement = place_screens(layout_, output);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    const PictureSource source = picture_source(placement);
-    if (placement.top) {
-        const SDL_Rect target = sdl_rect(*placement.top);
-        const SDL_Rect from = times(top_on_canvas, source.factor);
-        SDL_RenderCopy(renderer, source.texture, &from, &target);
-    }
-    if (placement.bottom) {
-        const SDL_Rect target = sdl_rect(*placement.bottom);
-        const SDL_Rect from = times(bottom_on_canvas, source.factor);
-        SDL_RenderCopy(renderer, source.texture, &from, &target);
-        if (pointer_) draw_stylus_pointer(renderer, *placement.bottom, *pointer_);
-    }
-    if (notice_shown_) draw_notice(placement);
-    if (overlay_shown_) draw_overlay(output);
-    SDL_RenderPresent(renderer);
-    pointer_moved_ = false;
+    return output != drawn_size_ || layout_.scale != drawn_mode_ || place_screens(layout_, output) != drawn_placement_;
 }
 
-WindowView::PictureSource WindowView::picture_source(const ScreenPlacement& placement)
+void WindowView::draw_all()
 {
-    SDL_Texture* picture = picture_.get();
-    const bool crisp = layout_.scale == ScaleMode::crisp_whole;
-    SDL_SetTextureScaleMode(picture, crisp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (layout_.scale != ScaleMode::sharp_fill) return {picture, 1};
-    const int factor = sharp_factor_of(placement);
-    if (factor <= 1) return {picture, 1};
-    if (placement.area.width == layout_size(layout_).width * factor) {
-        SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);  // a whole scale already: crisp as it is
-        return {picture, 1};
+    const PixelSize output = output_pixels();
+    if (output.width <= 0 || output.height <= 0) return;
+    picture_stale_ = false;
+    drawn_size_ = output;
+    drawn_mode_ = layout_.scale;
+    drawn_placement_ = place_screens(layout_, output);
+    scaler_.set_view(drawn_placement_, drawn_mode_);
+    if (target_ == Target::frame_texture && (!frame_ || frame_size_ != output)) {
+        frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                       output.width, output.height));
+        frame_size_ = frame_ ? output : PixelSize{};
     }
-    SDL_Texture* scaled = sharp_.scaled(renderer_.get(), picture, factor);
-    if (!scaled) return {picture, 1};  // no drawing into textures here: smooth instead
-    return {scaled, factor};
+    const PixelRect whole{0, 0, output.width, output.height};
+    if (const auto pixels = lock(whole)) {
+        scaler_.clear_bars(*pixels);
+        scaler_.scale(*shown_, whole, *pixels);
+        unlock();
+    }
+    pointer_drawn_.reset();  // drawn over
+    finish({whole}, true, true);
+}
+
+void WindowView::draw_blocks(std::vector<PixelRect> rects)
+{
+    bool notice_covered = target_ == Target::frame_texture;  // the texture's copy covers it each time
+    if (target_ == Target::window_surface) {
+        if (pointer_drawn_) rects.push_back(*pointer_drawn_);  // what it hid
+        // The notice is blended over the picture: where a block reaches it, it is drawn again
+        // over its whole strip scaled anew.
+        const PixelRect strip = notice_strip(drawn_placement_);
+        const auto reaches = [&](const PixelRect& rect) { return intersection(rect, strip).has_value(); };
+        if (notice_shown_ && std::any_of(rects.begin(), rects.end(), reaches)) {
+            rects.push_back(strip);
+            notice_covered = true;
+        }
+    }
+    rects = clipped(rects, drawn_size_);
+    if (!rects.empty()) {
+        if (const auto pixels = lock(bounding(rects))) {
+            for (const PixelRect& rect : rects) scaler_.scale(*shown_, rect, *pixels);
+            unlock();
+        }
+    }
+    finish(std::move(rects), false, notice_covered);
+}
+
+std::optional<WindowPixels> WindowView::lock(const PixelRect& bounds)
+{
+    if (target_ == Target::window_surface) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+        if (surface == nullptr || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) return std::nullopt;
+        if (surface->w != drawn_size_.width || surface->h != drawn_size_.height) {
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+            return std::nullopt;  // resized under us: the next show draws it whole
+        }
+        locked_surface_ = surface;
+        return WindowPixels{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+    }
+    if (!frame_) return std::nullopt;
+    const SDL_Rect area = sdl_rect(bounds);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(frame_.get(), &area, &pixels, &pitch) != 0) return std::nullopt;
+    return WindowPixels{
+        static_cast<std::uint32_t*>(pixels), frame_size_.width, frame_size_.height, pitch / 4, bounds.x, bounds.y};
+}
+
+void WindowView::unlock()
+{
+    if (target_ == Target::frame_texture) {
+        SDL_UnlockTexture(frame_.get());
+    } else if (locked_surface_) {
+        if (SDL_MUSTLOCK(locked_surface_)) SDL_UnlockSurface(locked_surface_);
+        locked_surface_ = nullptr;
+    }
+}
+
+// What is drawn over the picture (the notice where `notice_covered`), then the picture presented:
+// the window's image only where `rects` say, or the frame texture in one copy.
+void WindowView::finish(std::vector<PixelRect> rects, bool whole, bool notice_covered)
+{
+    SDL_Renderer* renderer = renderer_.get();
+    const ScreenPlacement& placement = drawn_placement_;
+    if (target_ == Target::frame_texture) {
+        if (frame_) SDL_RenderCopy(renderer, frame_.get(), nullptr, nullptr);
+    }
+    if (pointer_ && placement.bottom) {
+        draw_stylus_pointer(renderer, *placement.bottom, *pointer_);
+        pointer_drawn_ = stylus_pointer_bounds(*placement.bottom, *pointer_);
+        rects.push_back(*pointer_drawn_);
+    }
+    if (notice_covered && notice_shown_) draw_notice(placement);
+    if (whole && overlay_shown_) draw_overlay(drawn_size_);
+    pointer_moved_ = false;
+    if (target_ == Target::frame_texture) {
+        SDL_RenderPresent(renderer);
+        return;
+    }
+    SDL_RenderFlush(renderer);  // the pointer, the notice and the overlay into the window's image
+    if (whole) {
+        SDL_UpdateWindowSurface(window_.get());
+        return;
+    }
+    std::vector<SDL_Rect> shown;
+    for (const PixelRect& rect : clipped(rects, drawn_size_)) shown.push_back(sdl_rect(rect));
+    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), shown.data(), static_cast<int>(shown.size()));
 }
 
 void WindowView::set_notice(const Canvas* notice)
@@ -321,11 +412,15 @@ void WindowView::set_notice(const Canvas* notice)
 }
 
 // Across the top of what the layout shows, as wide as it, keeping the strip's proportions.
-void WindowView::draw_notice(const ScreenPlacement& placement)
+PixelRect WindowView::notice_strip(const ScreenPlacement& placement)
 {
     const PixelRect& area = placement.area;
-    const int height = std::max(1, area.width * notice_height / overlay_width);
-    const SDL_Rect target{area.x, area.y, area.width, height};
+    return {area.x, area.y, area.width, std::max(1, area.width * notice_height / overlay_width)};
+}
+
+void WindowView::draw_notice(const ScreenPlacement& placement)
+{
+    const SDL_Rect target = sdl_rect(notice_strip(placement));
     SDL_SetTextureScaleMode(notice_.get(), SDL_ScaleModeNearest);
     SDL_RenderCopy(renderer_.get(), notice_.get(), nullptr, &target);
 }

@@ -9,9 +9,9 @@
 
 #include "host/handheld_canvas.hpp"
 #include "render/canvas.hpp"
+#include "window/core/picture_scaler.hpp"
 #include "window/core/screen_layout.hpp"
 #include "window/core/settings_file.hpp"
-#include "window/sharp_scaler.hpp"
 #include "window/window_input.hpp"
 
 namespace platform {
@@ -39,13 +39,15 @@ public:
     WindowView(const WindowView&) = delete;
     WindowView& operator=(const WindowView&) = delete;
 
-    // Draws the 400 x 480 handheld canvas (top screen above, bottom at (40, 240)): uploads the
-    // block `changed` since the last show (the whole canvas after textures were made anew) and
-    // presents at once; with nothing changed, nothing is uploaded or presented.
+    // Draws the 400 x 480 handheld canvas (top screen above, bottom at (40, 240)), which must
+    // stay alive until the next show: scales only the window's pixels that show the block
+    // `changed` since the last show and presents those at once; with nothing changed, nothing
+    // is scaled or presented. After a resize, a new layout or scale mode, new textures, and
+    // while an overlay shows, the whole window is drawn.
     void show(const Canvas& handheld, std::optional<CanvasArea> changed);
-    // Draws the last picture again (after a resize, with a new overlay or layout).
+    // Draws the last picture again, whole (after a resize, with a new overlay or layout).
     void redraw();
-    // The renderer lost its textures or their contents: they are made again, the next show uploads
+    // The renderer lost its textures or their contents: they are made again, the next show draws
     // the whole picture, and the overlay and the notice are none until set again.
     void renew_textures();
     // An overlay_width x overlay_height canvas drawn over a dimmed window; null for none.
@@ -88,17 +90,21 @@ private:
         void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
     };
 
+    // Where the scaled picture goes: straight into the window's own image where SDL's software
+    // renderer draws into it (then only the changed rectangles are sent to the display), else
+    // into a streaming texture of the window's size (a sub-rectangle updated, drawn in one copy).
+    enum class Target { window_surface, frame_texture };
+
     void make_textures();
     PixelSize window_units() const;
     PixelSize output_pixels() const;
-    void draw();
-    // The texture the screens are copied from, ready for the layout's scale mode, and how many of
-    // its pixels make one handheld pixel.
-    struct PictureSource {
-        SDL_Texture* texture;
-        int factor;
-    };
-    PictureSource picture_source(const ScreenPlacement& placement);
+    bool view_changed(PixelSize output) const;
+    void draw_all();
+    void draw_blocks(std::vector<PixelRect> rects);
+    std::optional<WindowPixels> lock(const PixelRect& bounds);
+    void unlock();
+    void finish(std::vector<PixelRect> rects, bool whole, bool notice_covered);
+    static PixelRect notice_strip(const ScreenPlacement& placement);
     void draw_overlay(PixelSize output);
     void draw_notice(const ScreenPlacement& placement);
     void enter_fullscreen();
@@ -115,16 +121,23 @@ private:
     WindowBorders start_borders_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, SdlDeleter> picture_;
+    Target target_ = Target::frame_texture;
+    std::unique_ptr<SDL_Texture, SdlDeleter> frame_;  // frame_texture: the window's picture
+    PixelSize frame_size_;
+    SDL_Surface* locked_surface_ = nullptr;
     std::unique_ptr<SDL_Texture, SdlDeleter> overlay_;
     std::unique_ptr<SDL_Texture, SdlDeleter> notice_;
     bool notice_shown_ = false;
-    SharpScaler sharp_;
+    PictureScaler scaler_;
+    const Canvas* shown_ = nullptr;  // the handheld canvas last shown
     bool overlay_shown_ = false;
-    bool picture_stale_ = true;  // the picture texture holds nothing shown yet
+    bool picture_stale_ = true;  // the window holds nothing shown yet
     std::optional<TouchPoint> pointer_;
-    bool pointer_moved_ = false;        // since the last draw: the next show draws even an equal picture
-    PixelSize drawn_size_;              // the output's size at the last draw
+    bool pointer_moved_ = false;              // since the last draw: the next show draws even an equal picture
+    std::optional<PixelRect> pointer_drawn_;  // window_surface: the pointer's pixels in the window's image
+    PixelSize drawn_size_;                    // the output's size at the last whole draw
+    ScreenPlacement drawn_placement_;         // and the screens' places then
+    ScaleMode drawn_mode_ = ScaleMode::crisp_whole;
     std::optional<SDL_Rect> covering_;  // fullscreen without a window manager: the windowed place
     PixelRect before_fullscreen_;       // fullscreen with a window manager: the windowed place
     bool maximised_under_fullscreen_ = false;

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdio>
 #include <utility>
+
+#include "window/x11_window.hpp"
 #endif
 
 namespace platform {
@@ -83,10 +85,7 @@ XErrorLog::~XErrorLog()
 
 XAnswersAwaited::XAnswersAwaited(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
-        display_ = info.info.x11.display;
+    if (const auto info = x11_window_info(window)) display_ = info->info.x11.display;
 }
 
 XAnswersAwaited::~XAnswersAwaited()

@@ -58,6 +58,8 @@ public:
 
     // The DISPLAY value, ":N", once it runs.
     const std::string& name() const { return name_; }
+    // The server's process, for what it costs (the benchmarks read its times).
+    pid_t pid() const { return server_; }
 
 private:
     pid_t server_ = -1;

@@ -1,5 +1,5 @@
-// Reads the PNG files the native headless host writes (8-bit RGB or RGBA, not interlaced) into
-// RGBA bytes, the form a canvas's ImageData has.
+// Reads the PNG files the native headless host writes (8-bit palette, RGB or RGBA, not interlaced)
+// into RGBA bytes, the form a canvas's ImageData has.
 import { readFileSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
 
@@ -36,7 +36,7 @@ function unfilter(rows, height, stride, channels) {
 export function read_png(file) {
   const bytes = readFileSync(file);
   if (!bytes.subarray(0, 8).equals(signature)) throw new Error(`${file}: not a PNG file`);
-  let width = 0, height = 0, channels = 0;
+  let width = 0, height = 0, channels = 0, palette = null;
   const data = [];
   for (let at = 8; at < bytes.length;) {
     const length = bytes.readUInt32BE(at);
@@ -46,17 +46,22 @@ export function read_png(file) {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
       const [depth, colour_type, , , interlace] = body.subarray(8, 13);
-      channels = { 2: 3, 6: 4 }[colour_type];
-      if (depth !== 8 || !channels || interlace !== 0) throw new Error(`${file}: only 8-bit RGB(A) PNG files are read`);
+      channels = { 2: 3, 3: 1, 6: 4 }[colour_type];
+      if (depth !== 8 || !channels || interlace !== 0)
+        throw new Error(`${file}: only 8-bit palette or RGB(A) PNG files are read`);
+    } else if (type === 'PLTE') {
+      palette = body;
     } else if (type === 'IDAT') {
       data.push(body);
     }
     at += 12 + length;
   }
   const pixels = unfilter(inflateSync(Buffer.concat(data)), height, width * channels, channels);
+  if (channels === 1 && !palette) throw new Error(`${file}: a palette image without its palette`);
   const rgba = new Uint8Array(width * height * 4);
   for (let i = 0; i < width * height; ++i) {
-    for (let c = 0; c < 3; ++c) rgba[4 * i + c] = pixels[channels * i + c];
+    const [colours, at] = channels === 1 ? [palette, 3 * pixels[i]] : [pixels, channels * i];
+    for (let c = 0; c < 3; ++c) rgba[4 * i + c] = colours[at + c];
     rgba[4 * i + 3] = channels === 4 ? pixels[4 * i + 3] : 255;
   }
   return { width, height, rgba };

@@ -641,6 +641,53 @@ describe('the web edition', () => {
     }
   });
 
+  // The view drawn only where the frame changed must look as the whole view drawn at once; idle,
+  // the view is not drawn at all.
+  test('draws only what changed: nothing while the frame stays, the changed block as a whole drawing has it', async () => {
+    for (const viewport of [{ width: 1000, height: 1150 }, { width: 1270, height: 1040 }, { width: 800, height: 960 }]) {
+      const game = await GamePage.open(session, { seed, viewport });
+      await game.passes(5);
+      // The view's pixels kept in the page, and later compared there with what it shows then.
+      const keep_view = () => game.page.evaluate(() => {
+        const view = document.getElementById('view');
+        window.keptView = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+      });
+      const compare_with_kept = () => game.page.evaluate(() => {
+        const view = document.getElementById('view');
+        const now = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+        let differing = 0, largest = 0;
+        for (let i = 0; i < now.length; ++i) {
+          const off = Math.abs(now[i] - window.keptView[i]);
+          if (off > 0) differing += 1;
+          largest = Math.max(largest, off);
+        }
+        return { differing, largest };
+      });
+      const drawings = () => game.page.evaluate(() => tesseravoltixPage.timing.drawings);
+      await game.page.evaluate(() => {
+        const timing = tesseravoltixPage.timing;
+        timing.drawings = 0;
+        const context = document.getElementById('view').getContext('2d');
+        const draw = context.drawImage.bind(context);
+        context.drawImage = (...given) => { timing.drawings += 1; draw(...given); };
+      });
+      await game.passes(30);
+      assert.equal(await drawings(), 0, `${viewport.width} x ${viewport.height}: the view was drawn for an equal frame`);
+
+      await game.tap(acorn.x, acorn.y);  // chosen, then opened: a new frame, drawn block by block
+      await game.tap(acorn.x, acorn.y);
+      await game.drag(column_x(2), column_x(9), board_y);
+      await game.passes(3);
+      assert.ok(await drawings() > 0, 'the changed frames were not drawn');
+      await keep_view();  // as drawn block by block
+      await game.page.evaluate(() => window.dispatchEvent(new Event('resize')));  // drawn whole
+      await game.passes(2);
+      const { differing, largest } = await compare_with_kept();
+      assert.ok(differing === 0, `${viewport.width} x ${viewport.height}: ${differing} channels differ from a whole drawing, by up to ${largest}`);
+      await game.close();
+    }
+  });
+
   test('the scaling button cycles whole steps, smooth and sharp fill, and the page keeps the choice', async () => {
     const viewport = { width: 1000, height: 1000 };  // room for 1.9 x: whole steps show 1 x
     const game = await GamePage.open(session, { seed, viewport });

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "window/core/screen_layout.hpp"
-#include "window/sharp_scaler.hpp"
+#include "window/core/sharp_scaler.hpp"
 
 namespace {
 

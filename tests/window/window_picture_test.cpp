@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -22,6 +24,7 @@
 #include "sdl_events.hpp"
 #include "system/sdmc.hpp"
 #include "virtual_display.hpp"
+#include "window/core/picture_scaler.hpp"
 #include "window/window_host.hpp"
 
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
@@ -204,6 +207,22 @@ TEST_P(WindowPictureTest, PictureComesBackAfterTheRendererLostItsTextures)
     }
 }
 
+// The picture the window should show at `size`: the whole frame scaled as the layout says.
+std::vector<std::uint32_t> scaled_whole(const Screens& screens, platform::PixelSize size)
+{
+    platform::HandheldCanvas handheld;
+    handheld.compose({const_cast<std::uint32_t*>(screens.top.data()), 400, 240},
+                     {const_cast<std::uint32_t*>(screens.bottom.data()), 320, 240});
+    std::vector<std::uint32_t> pixels(std::size_t(size.width) * size.height);
+    platform::PictureScaler scaler;
+    const platform::LayoutChoice layout;  // stacked, sharp filling: the window's default
+    scaler.set_view(platform::place_screens(layout, size), layout.scale);
+    const platform::WindowPixels window{pixels.data(), size.width, size.height, size.width};
+    scaler.clear_bars(window);
+    scaler.scale(handheld.canvas(), {0, 0, size.width, size.height}, window);
+    return pixels;
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowPictureTest,
                          testing::Values(Presenting{"", 1}, Presenting{"", 2}, Presenting{"software", 2},
                                          Presenting{"opengl", 1}, Presenting{"opengl", 2}),
@@ -223,6 +242,70 @@ TEST_F(VirtualDisplayTest, WindowChoosesTheSoftwareRendererWhereOpenGlRunsOnTheP
         ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(host.sdl_window()), &info), 0) << SDL_GetError();
         EXPECT_STREQ(info.name, chosen) << "SDL_RENDER_DRIVER=" << driver;
     }
+}
+
+// At sizes no whole scale fills, and after each resize, the window scales only what changed,
+// into its own image (the renderer chosen here) or a texture (OpenGL's); read back, it must be the
+// whole frame scaled, pixel for pixel.
+TEST_F(VirtualDisplayTest, AtBrokenScalesAndAfterResizesTheWindowIsTheWholeFrameScaled)
+{
+    for (const char* driver : {"", "opengl"}) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+        Screens screens;
+        platform::WindowHost host({.scale = 1, .fps = 0});
+        std::mt19937 random(11);
+        for (const platform::PixelSize size : {platform::PixelSize{600, 720}, {900, 1080}, {523, 611}, {1200, 700}}) {
+            SDL_SetWindowPosition(host.sdl_window(), 0, 0);  // all on the display, where X can read it
+            SDL_SetWindowSize(host.sdl_window(), size.width, size.height);
+            // Once the X server has the new size (x_geometry waits for it), the next pass sees it.
+            ASSERT_EQ(x_geometry(host.sdl_window()).width, size.width);
+            for (int pass = 0; pass < 6; ++pass) {
+                ASSERT_TRUE(host.keep_running());
+                auto& screen = pass % 2 ? screens.top : screens.bottom;
+                const int screen_width = pass % 2 ? 400 : 320;
+                const int x0 = int(random() % 300), y0 = int(random() % 200);
+                for (int y = y0; y < y0 + 30; ++y)
+                    for (int x = x0; x < x0 + 17; ++x)
+                        screen[std::size_t(y) * screen_width + x] = (std::uint32_t(random()) & 0xFFFFFF00u) | 0xFF;
+                screens.present(host);
+                const auto shown = window_area(host.sdl_window(), size.width, size.height);
+                ASSERT_EQ(shown.size(), std::size_t(size.width) * size.height)
+                    << "the window could not be read at " << size.width << " x " << size.height << ": it is "
+                    << x_geometry(host.sdl_window());
+                const auto expected = scaled_whole(screens, size);
+                const auto differ = std::mismatch(shown.begin(), shown.end(), expected.begin());
+                ASSERT_TRUE(differ.first == shown.end())
+                    << "SDL_RENDER_DRIVER=" << driver << ", " << size.width << " x " << size.height << ", pass " << pass
+                    << ": pixel " << (differ.first - shown.begin()) % size.width << ","
+                    << (differ.first - shown.begin()) / size.width << " is " << std::hex << *differ.first << ", not "
+                    << *differ.second;
+            }
+        }
+    }
+}
+
+// Whether an OpenGL driver is mapped into this process (Mesa's, and the LLVM its rasteriser uses).
+bool opengl_driver_loaded()
+{
+    std::ifstream maps("/proc/self/maps");
+    const std::string all((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    for (const char* library : {"_dri.so", "libGLX_mesa", "libLLVM"})
+        if (all.find(library) != std::string::npos) return true;
+    return false;
+}
+
+// A virtual X server offers no direct rendering: the window knows its OpenGL would be drawn by
+// the processor without making an OpenGL renderer, so no OpenGL driver is ever loaded.
+TEST_F(VirtualDisplayTest, TheChosenRendererLoadsNoOpenGlDriver)
+{
+    if (opengl_driver_loaded()) GTEST_SKIP() << "an earlier test in this process loaded an OpenGL driver";
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    Screens screens;
+    platform::WindowHost host({.scale = 2, .fps = 0});
+    ASSERT_TRUE(host.keep_running());
+    screens.present(host);
+    EXPECT_FALSE(opengl_driver_loaded());
+    ASSERT_EQ(difference(host, screens, 2), "");
 }
 
 void press(const platform::WindowHost& host, SDL_Keycode key)
@@ -372,6 +455,23 @@ TEST_F(VirtualDisplayTest, ASaveThatFailsIsShownOverThePictureButNeverInTheDump)
     EXPECT_FALSE(std::equal(shown.begin(), strip_end, expected.begin())) << "the notice is drawn over the top";
     EXPECT_TRUE(std::equal(strip_end, shown.end(), expected.begin() + (strip_end - shown.begin())))
         << "and nowhere else";
+
+    // Changed blocks while the notice shows: below it, the strip stays as it was; under it, the
+    // strip is drawn again over the picture scaled anew, never blended twice.
+    const std::vector<std::uint32_t> strip(shown.begin(), strip_end);
+    const auto paint_top = [&](int first_row, int rows, std::uint32_t colour) {
+        for (int y = first_row; y < first_row + rows; ++y)
+            for (int x = 50; x < 90; ++x) top[std::size_t(y) * 400 + x] = colour;
+    };
+    for (const auto& [first_row, colour] : {std::pair{100, 0xFFEE00FFu}, {2, 0x00FF00FFu}, {2, 0x336699FFu}}) {
+        paint_top(first_row, 10, colour);
+        ASSERT_TRUE(host.keep_running());
+        host.present(top_canvas, bottom_canvas);
+    }
+    const auto after_changes = window_pixels(host.sdl_window(), 1);
+    ASSERT_EQ(after_changes.size(), shown.size());
+    EXPECT_TRUE(std::equal(strip.begin(), strip.end(), after_changes.begin())) << "the notice's strip changed";
+    EXPECT_EQ(after_changes[std::size_t(105) * width + 60], 0xFFEE00u) << "the block below the notice";
 
     const auto dumped = platform::read_png(scratch / "dump" / "frame-000002.png");
     ASSERT_EQ(dumped.width * dumped.height, width * height);

@@ -38,7 +38,10 @@
     persistFailed: false,
     endAfterPersist: null,   // the game's status, to report once the write-back is done
     passes: 0,               // frames shown
-    timing: { passStart: 0, passMs: 0, firstFrameMs: null },  // the passes' time (performance.now)
+    changed: null,           // {x0, y0, x1, y1}: the block of the frames put since the view was drawn
+    // The passes' time (performance.now) and the view's drawing time, which ends with reading back
+    // a pixel (so that the browser has done it) where finishDrawing is set (page_bench.mjs).
+    timing: { passStart: 0, passMs: 0, firstFrameMs: null, drawMs: 0, finishDrawing: false },
     saves: 0,                // copies of the SD folder into the browser's storage
     storage: 'starting',     // 'browser' or 'memory' once the game has started
     status: null,            // the game's exit status once it has returned, null while it runs
@@ -115,7 +118,6 @@
   // ---- Scaling: the view canvas has the device's pixels of the room it is shown in ----
   const prescaled = document.createElement('canvas');
   const viewContext = view.getContext('2d');
-  let drawnPasses = -1;
   let wholeSteps = 1;  // the nearest-pixel factor drawn before the linear step (0: none)
 
   // How many device pixels each handheld pixel gets, and the whole factor drawn first.
@@ -153,28 +155,64 @@
     noticeLine.style.fontSize = Math.max(12, viewWidth / handheldWidth * 10) + 'px';
   }
 
-  function drawView() {
-    drawnPasses = page.passes;
-    let source = frames;
-    if (wholeSteps > 0) {
-      const width = handheldWidth * wholeSteps;
-      const height = handheldHeight * wholeSteps;
-      if (wholeSteps > 1 && (width !== view.width || height !== view.height)) {
-        if (prescaled.width !== width || prescaled.height !== height) {
-          prescaled.width = width;
-          prescaled.height = height;
-        }
-        const context = prescaled.getContext('2d');
-        context.imageSmoothingEnabled = false;
-        context.drawImage(frames, 0, 0, width, height);
-        source = prescaled;
-      }
-    }
+  // What the view is drawn from: the frames, or (sharp fill) their copy made wholeSteps times
+  // larger with nearest pixels, which the linear step then shrinks; and whether it filters.
+  function viewSource() {
+    const width = handheldWidth * wholeSteps;
+    const height = handheldHeight * wholeSteps;
+    const prescaling = wholeSteps > 1 && (width !== view.width || height !== view.height);
+    const source = prescaling ? prescaled : frames;
     const exact = source.width === view.width && source.height === view.height;
     const whole = wholeSteps > 0 && view.width % handheldWidth === 0 && view.height % handheldHeight === 0;
-    viewContext.imageSmoothingEnabled = !(exact || whole);
+    return { source, factor: prescaling ? wholeSteps : 1, smooth: !(exact || whole) };
+  }
+
+  // The frames' block [x0, x1) x [y0, y1) copied into the larger copy, crisp.
+  function prescale(factor, x0, y0, x1, y1) {
+    if (prescaled.width !== handheldWidth * factor || prescaled.height !== handheldHeight * factor) {
+      prescaled.width = handheldWidth * factor;
+      prescaled.height = handheldHeight * factor;
+    }
+    const context = prescaled.getContext('2d');
+    context.imageSmoothingEnabled = false;
+    context.drawImage(frames, x0, y0, x1 - x0, y1 - y0, x0 * factor, y0 * factor, (x1 - x0) * factor, (y1 - y0) * factor);
+  }
+
+  // The whole view, drawn anew.
+  function drawView() {
+    page.changed = null;
+    const { source, factor, smooth } = viewSource();
+    if (factor > 1) prescale(factor, 0, 0, handheldWidth, handheldHeight);
+    viewContext.imageSmoothingEnabled = smooth;
     viewContext.imageSmoothingQuality = 'low';  // bilinear
     viewContext.drawImage(source, 0, 0, view.width, view.height);
+  }
+
+  // Only the view's pixels that show the frames' block put since the last drawing: the block and,
+  // where the view filters, a margin drawn from a little more of the source, clipped to one pixel
+  // around the block, so that the filter sees the same neighbours as in a whole drawing.
+  function drawChanged() {
+    const { x0, y0, x1, y1 } = page.changed;
+    page.changed = null;
+    const { source, factor, smooth } = viewSource();
+    const margin = smooth ? 2 : 0;
+    const from = [Math.max(0, x0 - margin), Math.max(0, y0 - margin),
+                  Math.min(handheldWidth, x1 + margin), Math.min(handheldHeight, y1 + margin)];
+    if (factor > 1) prescale(factor, ...from);
+    const scaleX = view.width / handheldWidth, scaleY = view.height / handheldHeight;
+    viewContext.save();
+    if (smooth) {
+      const left = Math.floor((x0 - 1) * scaleX), top = Math.floor((y0 - 1) * scaleY);
+      viewContext.beginPath();
+      viewContext.rect(left, top, Math.ceil((x1 + 1) * scaleX) - left, Math.ceil((y1 + 1) * scaleY) - top);
+      viewContext.clip();
+    }
+    viewContext.imageSmoothingEnabled = smooth;
+    viewContext.imageSmoothingQuality = 'low';
+    const [fx0, fy0, fx1, fy1] = from;
+    viewContext.drawImage(source, fx0 * factor, fy0 * factor, (fx1 - fx0) * factor, (fy1 - fy0) * factor,
+                          fx0 * scaleX, fy0 * scaleY, (fx1 - fx0) * scaleX, (fy1 - fy0) * scaleY);
+    viewContext.restore();
   }
 
   scalingButton.addEventListener('click', () => {
@@ -355,10 +393,15 @@
     padHeld = held;
   }
 
-  // Each animation frame: the pads are read and a new frame is shown in the view.
+  // Each animation frame: the pads are read and what changed of the frame is shown in the view.
   function everyFrame() {
     readPads();
-    if (page.passes !== drawnPasses) drawView();
+    if (page.changed) {  // nothing when the frame did not change
+      const start = performance.now();
+      drawChanged();
+      if (page.timing.finishDrawing) viewContext.getImageData(0, 0, 1, 1);
+      page.timing.drawMs += performance.now() - start;
+    }
     requestAnimationFrame(everyFrame);
   }
   requestAnimationFrame(everyFrame);

@@ -53,14 +53,14 @@ std::filesystem::path claim_screenshot_file(const std::filesystem::path& folder,
 }
 
 std::filesystem::path save_screenshot(const std::filesystem::path& folder, const Canvas& handheld, std::time_t when,
-                                      RgbaImage& scratch)
+                                      PngEncoder& encoder)
 {
     make_screenshot_folder(folder);
     std::tm local_time{};
     localtime_r(&when, &local_time);
     const auto file = claim_screenshot_file(folder, screenshot_stem(local_time));
     try {
-        write_canvas_png(file, handheld, scratch);  // removes what it could not write whole
+        write_canvas_png(file, handheld, encoder);  // removes what it could not write whole
     } catch (const PngError& error) {
         throw HostError(error.what());
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "image/png_file.hpp"
+#include "image/png_encoder.hpp"
 #include "render/canvas.hpp"
 
 namespace platform {
@@ -22,6 +22,6 @@ std::filesystem::path claim_screenshot_file(const std::filesystem::path& folder,
 // Writes the handheld canvas into the folder (made when missing) under the name for `when`;
 // returns the file. Throws HostError saying what failed.
 std::filesystem::path save_screenshot(const std::filesystem::path& folder, const Canvas& handheld, std::time_t when,
-                                      RgbaImage& scratch);
+                                      PngEncoder& encoder);
 
 }  // namespace platform

@@ -41,9 +41,9 @@ TEST(Screenshot, TheFileHoldsTheCanvasOpaqueAtItsOwnSize)
     pixels[5] = 0xA0B0C000;  // a stray alpha is not kept: screens are opaque
     pixels[400 * 479 + 399] = 0xFFFFFFFF;
     const platform::Canvas canvas{pixels.data(), 400, 480};
-    platform::RgbaImage scratch_image;
+    platform::PngEncoder encoder;
     const auto folder = scratch.path() / "Pictures" / "tesseravoltix";
-    const auto file = platform::save_screenshot(folder, canvas, 0, scratch_image);
+    const auto file = platform::save_screenshot(folder, canvas, 0, encoder);
     EXPECT_EQ(file.parent_path(), folder);
     const auto image = platform::read_png(file);
     ASSERT_EQ(image.width, 400);
@@ -56,9 +56,9 @@ TEST(Screenshot, TheFileHoldsTheCanvasOpaqueAtItsOwnSize)
     EXPECT_EQ(pixel(5, 0), 0xA0B0C0FFu);
     EXPECT_EQ(pixel(399, 479), 0xFFFFFFFFu);
 
-    EXPECT_NE(platform::save_screenshot(folder, canvas, 0, scratch_image), file) << "the same second: a new name";
+    EXPECT_NE(platform::save_screenshot(folder, canvas, 0, encoder), file) << "the same second: a new name";
     scratch.write("a-file", "");
-    EXPECT_THROW(platform::save_screenshot(scratch.path() / "a-file", canvas, 0, scratch_image), platform::HostError);
+    EXPECT_THROW(platform::save_screenshot(scratch.path() / "a-file", canvas, 0, encoder), platform::HostError);
 }
 
 }  // namespace
