@@ -48,7 +48,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAG
 # A new build folder for playing leaves the tests out; one that has them keeps them.
 PLAY_FLAGS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DTESSERAVOLTIX_TESTS=OFF)
 
-.PHONY: all setup setup-test play-configure test-configure build play test clean font palette \
+.PHONY: all setup setup-test play-configure test-configure test-build build play test clean deb-setup font palette \
         contact-sheet fuzz soak bench deb
 
 all: build
@@ -74,8 +74,11 @@ play: play-configure
 	cmake --build $(BUILD) -j $(JOBS) --target TESSERAVOLTIX_2DS
 	$(BUILD)/TESSERAVOLTIX_2DS $(ARGS)
 
-test: test-configure
+# The program and the test suites, built; `make test` runs them (CI times the two apart).
+test-build: test-configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+test: test-build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@tools/skipped-tests.sh $(BUILD)
 
@@ -121,9 +124,12 @@ test-web: web-test-setup
 
 # tesseravoltix_VERSION_ARCH.deb in build-deb/, made by dpkg-buildpackage from debian/ and checked
 # with lintian (packaging/README.md).
-deb:
-	@$(INSTALL) $(PLAY_PACKAGES) $(DEB_PACKAGES)
+deb: deb-setup
 	JOBS=$(JOBS) debian/build-deb.sh build-deb
+
+# What `make deb` installs; with it the suite's packaging.deb test builds and checks the package.
+deb-setup:
+	@$(INSTALL) $(PLAY_PACKAGES) $(DEB_PACKAGES)
 
 # The game module compiled for the handheld and checked for what it needs (tools/device/check.sh).
 .PHONY: device-check

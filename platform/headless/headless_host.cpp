@@ -1,13 +1,35 @@
 // The headless host: passes counted against the limit and the script, frames composed and dumped.
 #include "headless/headless_host.hpp"
 
+#include <cstdlib>
+
+#include "system/save_stop.hpp"
+
 namespace platform {
+namespace {
+
+// TESSERAVOLTIX_STOP_SAVE_AT=STEP: the kill test's stop inside a save (system/save_stop.hpp).
+// Only the headless host reads it: a player's window or page never stops itself.
+void stop_save_as_asked()
+{
+    const char* name = std::getenv("TESSERAVOLTIX_STOP_SAVE_AT");
+    if (name == nullptr || name[0] == '\0') return;
+    const auto step = save_step_named(name);
+    if (!step) {
+        throw HostError(std::string("TESSERAVOLTIX_STOP_SAVE_AT names no step of a save: \"") + name +
+                        "\" (the steps: " + save_step_names() + ")");
+    }
+    stop_save_at(step);
+}
+
+}  // namespace
 
 HeadlessHost::HeadlessHost(HeadlessSettings settings)
     : plan_(settings.frame_limit, std::move(settings.script_frames)), draw_frames_(settings.draw_frames)
 {
     if (settings.dump_folder) dump_.emplace(std::move(*settings.dump_folder), std::move(settings.dump_frames));
     if (settings.digests_file) digests_.emplace(*settings.digests_file);
+    stop_save_as_asked();
 }
 
 // At the run's end the last present is composed: the game then lets go of its screens, and the

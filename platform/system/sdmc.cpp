@@ -10,6 +10,7 @@
 
 #include "system/file_failure.hpp"
 #include "system/new_file.hpp"
+#include "system/save_stop.hpp"
 #include "system/sdmc_files.hpp"
 #include "system/sdmc_temp.hpp"
 
@@ -23,6 +24,7 @@ RenameRule rule = RenameRule::replace;
 FileFaults faults;
 long bytes_written_since_faults_set = 0;
 int renames_since_faults_set = 0;
+FILE* temp_being_written = nullptr;  // the temporary file a save is writing, for its steps
 
 constexpr std::string_view sd_device = "sdmc";
 
@@ -153,13 +155,21 @@ FILE* open_game_file(const char* path, const char* mode)
         if (mode == nullptr) errno = EINVAL;
         return nullptr;
     }
-    if (is_temp_name(path)) return open_temp_file(*file, mode);
-    return open_card_file(*file, mode, FollowLink::yes);
+    if (!is_temp_name(path)) return open_card_file(*file, mode, FollowLink::yes);
+    FILE* stream = open_temp_file(*file, mode);
+    if (stream != nullptr && mode[0] == 'w') {
+        temp_being_written = stream;
+        save_step_reached(SaveStep::opened);
+    }
+    return stream;
 }
 
 int close_game_file(FILE* stream)
 {
+    const bool closes_temp = stream == temp_being_written;
+    if (closes_temp) temp_being_written = nullptr;
     const int result = close_card_file(stream);
+    if (closes_temp && result == 0 && !faults.fail_close) save_step_reached(SaveStep::closed);
     if (!faults.fail_close) return result;
     errno = EIO;
     return EOF;
@@ -179,6 +189,7 @@ int rename_game_file(const char* from, const char* to)
         return -1;
     }
     if (std::rename(host_from->c_str(), host_to->c_str()) != 0) return -1;
+    save_step_reached(SaveStep::renamed);
     sync_folder(host_to->parent_path());
     return 0;
 }
@@ -191,7 +202,9 @@ int remove_game_file(const char* path)
     }
     const auto file = host_file(path);
     if (!file) return -1;
-    return std::remove(file->c_str());
+    const int result = std::remove(file->c_str());
+    if (result == 0 && !is_temp_name(path)) save_step_reached(SaveStep::removed);
+    return result;
 }
 
 }  // namespace
@@ -218,6 +231,7 @@ size_t sdmc_fwrite(const void* buffer, size_t size, size_t count, FILE* stream)
     const size_t allowed = platform::items_allowed(size, count);
     const size_t written = allowed == 0 ? 0 : std::fwrite(buffer, size, allowed, stream);
     platform::bytes_written_since_faults_set += static_cast<long>(written * size);
+    if (written > 0 && stream == platform::temp_being_written) platform::save_step_reached(platform::SaveStep::writing);
     if (allowed < count) errno = ENOSPC;
     if (written < count) platform::file_call_failed(FileCall::write, nullptr, nullptr, errno);
     return written;

@@ -95,7 +95,10 @@ export function serve_page(folder, port = 0, limits = default_limits) {
   server.requestTimeout = 2 * limits.header_seconds * 1000;
   // A request node cannot parse (a path past its header limit, say) still gets an answer.
   server.on('clientError', (error, socket) => {
-    if (socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
+    // One that sent no whole header in time is closed unanswered: browsers open connections
+    // ahead of their requests, and a 400 written there would be the answer to the next one.
+    if (error.code === 'ERR_HTTP_REQUEST_TIMEOUT') socket.destroy();
+    else if (socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
     else socket.destroy();
   });
   return new Promise((resolve, reject) => {

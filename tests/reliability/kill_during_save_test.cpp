@@ -1,10 +1,13 @@
-// The program killed (SIGKILL) at random moments around the save that solving a picture makes,
-// under both rename rules (this computer's, where a rename replaces the file, and the handheld
-// card's, where the old file is removed first): after every kill the program starts again on the
-// same SD folder, and then the progress file is exactly the old one or exactly the new one, and no
-// temporary file is left. Some kills come at a seeded random time from the start, the others a
-// seeded random moment after the save begins to write its temporary file or, on the card, after
-// it removed the old file, as the folder's change notifications tell.
+// The program killed (SIGKILL) around the save that solving a picture makes, under both rename
+// rules (this computer's, where a rename replaces the file, and the handheld card's, where the
+// old file is removed first): after every kill the program starts again on the same SD folder,
+// and then the progress file is exactly the old one or exactly the new one, and no temporary file
+// is left.
+//   Placed kills: the run stops itself at a named step of its save (TESSERAVOLTIX_STOP_SAVE_AT,
+//   platform/system/save_stop.hpp), the test sees what the folder holds there, kills it, and
+//   knows which progress the restart must find, however long a save takes on this disk.
+//   Timed kills: many kills at seeded random moments from the start, around the time a save
+//   takes here, for the moments between the named steps.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -24,6 +27,7 @@
 
 #include "child_process.hpp"
 #include "game_harness.hpp"
+#include "patience.hpp"
 #include "scratch_folder.hpp"
 #include "solving_script.hpp"
 
@@ -36,23 +40,22 @@ using testing_support::ChildProcess;
 
 constexpr std::string_view save_name = "TESSERAVOLTIX_2DS.sav";
 constexpr std::string_view temp_prefix = "TESSERAVOLTIX_2DS.sav.tmp";  // each run adds its own ending
-constexpr int kills_per_case = 250;                                    // two cases for each rule
+constexpr int timed_kills = 250;                                       // for each rule
 
-// Change notifications for one folder: files opened, created or deleted in it and files moved in.
+// Change notifications for one folder: files moved in.
 class FolderWatch {
 public:
     explicit FolderWatch(const std::filesystem::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        if (fd_ < 0 || inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_CREATE | IN_DELETE | IN_MOVED_TO) < 0)
+        if (fd_ < 0 || inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO) < 0)
             throw std::runtime_error("inotify is not available");
     }
     ~FolderWatch() { close(fd_); }
     FolderWatch(const FolderWatch&) = delete;
     FolderWatch& operator=(const FolderWatch&) = delete;
 
-    // Waits (up to `patience`) for an event of `mask` on a file whose name begins with `name`;
-    // false when none came.
-    bool wait_for(std::uint32_t mask, std::string_view name, std::chrono::milliseconds patience)
+    // Waits (up to `patience`) for a file named `name` to be moved in; false when none came.
+    bool wait_for_move(std::string_view name, std::chrono::milliseconds patience)
     {
         const auto give_up = Clock::now() + patience;
         alignas(inotify_event) char buffer[4096];
@@ -62,8 +65,7 @@ public:
             const ssize_t length = read(fd_, buffer, sizeof buffer);
             for (ssize_t at = 0; at < length;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if ((event->mask & mask) && event->len > 0 && std::string_view(event->name).starts_with(name))
-                    return true;
+                if (event->len > 0 && std::string_view(event->name) == name) return true;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
@@ -74,24 +76,8 @@ private:
     int fd_;
 };
 
-void spin_for(std::chrono::microseconds wait)
-{
-    const auto until = Clock::now() + wait;
-    while (Clock::now() < until) {}
-}
-
-enum class KillMoment { timed, during_save };
-
-struct KillCase {
-    const char* name;
-    bool card;  // the card's rename rule (--sdmc-card)
-    KillMoment moment;
-    std::uint64_t random_seed;
-};
-
-void PrintTo(const KillCase& kill_case, std::ostream* out) { *out << kill_case.name; }
-
-class KillDuringSave : public ::testing::TestWithParam<KillCase> {
+// The real program solving picture 0 over an older progress file, on an SD folder of its own.
+class SolvingRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -103,27 +89,37 @@ protected:
         ASSERT_NE(script_.progress_after, old_progress_);
     }
 
-    std::vector<std::string> command(std::vector<std::string> arguments) const
+    std::vector<std::string> command(std::vector<std::string> arguments, bool card) const
     {
         arguments.insert(arguments.begin(), TESSERAVOLTIX_PROGRAM);
         arguments.insert(arguments.end(), {"--sdmc", card_.path().string()});
-        if (GetParam().card) arguments.push_back("--sdmc-card");
+        if (card) arguments.push_back("--sdmc-card");
         return arguments;
     }
 
-    // The old progress on the card, then the solving run.
-    std::unique_ptr<ChildProcess> start_solving(std::optional<std::size_t> frames = std::nullopt)
+    // The old progress on the card, then the solving run; `environment` as ChildProcess takes it.
+    std::unique_ptr<ChildProcess> start_solving(bool card, std::optional<std::size_t> frames = std::nullopt,
+                                                const std::vector<std::string>& environment = {})
     {
         testing_support::write_bytes(save_file(), old_progress_);
         std::vector<std::string> arguments{"--headless", "--input", script_file_.string()};
         if (frames) arguments.insert(arguments.end(), {"--frames", std::to_string(*frames)});
-        return std::make_unique<ChildProcess>(command(arguments));
+        return std::make_unique<ChildProcess>(command(arguments, card), environment);
     }
 
-    // The program started again on the card for one frame, as a player would after the kill.
-    testing_support::ProcessEnd restart() const
+    // The program started again on the card for one frame, as a player would after the kill;
+    // what it left there must be the old progress or the new, and no temporary file. Returns
+    // whether it is the new one.
+    bool restart_finds_old_or_new(bool card, const std::string& when)
     {
-        return testing_support::run_process(command({"--headless", "--frames", "1"}));
+        const auto after = testing_support::run_process(command({"--headless", "--frames", "1"}, card));
+        EXPECT_EQ(after.exit_status, 0) << "killed " << when << ": " << after.err;
+        const Bytes on_card = testing_support::read_bytes(save_file());
+        const bool is_old = on_card == old_progress_, is_new = on_card == script_.progress_after;
+        EXPECT_TRUE(is_old || is_new) << "killed " << when << ": the file is neither (" << on_card.size() << " bytes)";
+        EXPECT_TRUE(testing_support::progress_temp_files(card_.path()).empty())
+            << "killed " << when << ": a temporary file is left";
+        return is_new;
     }
 
     std::filesystem::path save_file() const { return card_ / std::string(save_name); }
@@ -135,79 +131,135 @@ protected:
     testing_support::SolvingScript script_;
 };
 
-TEST_P(KillDuringSave, ARestartAfterEveryKillFindsTheOldOrTheNewProgressAndNoTemporaryFile)
+// ---- Placed kills ----
+
+// What the SD folder holds at a step: the progress file (old, new or none) and this run's
+// temporary file (none, begun but not whole, or whole: the new progress).
+enum class Progress { old_file, new_file, none };
+enum class Temp { none, begun, whole };
+
+struct PlacedKill {
+    const char* name;
+    bool card;         // the card's rename rule (--sdmc-card)
+    const char* step;  // TESSERAVOLTIX_STOP_SAVE_AT
+    Progress progress_file;
+    Temp temp_file;
+    bool restart_finds_new;
+};
+
+void PrintTo(const PlacedKill& kill, std::ostream* out) { *out << kill.name; }
+
+class KilledAtAStep : public SolvingRun, public ::testing::WithParamInterface<PlacedKill> {};
+
+TEST_P(KilledAtAStep, TheSaveStopsThereAndARestartFindsTheProgressOfThatStep)
 {
-    const KillCase& kill_case = GetParam();
-    // How long a run takes to finish its save here, to spread the timed kills around it.
+    const PlacedKill& kill = GetParam();
+    const auto child = start_solving(kill.card, std::nullopt, {std::string("TESSERAVOLTIX_STOP_SAVE_AT=") + kill.step});
+    ASSERT_TRUE(child->wait_stopped(1min))
+        << "the run ended before its save reached \"" << kill.step << "\": " << child->wait().err;
+
+    const std::string at = std::string("at \"") + kill.step + "\"";
+    const auto progress = [&] {
+        if (!std::filesystem::exists(save_file())) return Progress::none;
+        const Bytes bytes = testing_support::read_bytes(save_file());
+        EXPECT_TRUE(bytes == old_progress_ || bytes == script_.progress_after)
+            << at << ": the progress file is neither";
+        return bytes == script_.progress_after ? Progress::new_file : Progress::old_file;
+    };
+    EXPECT_EQ(progress(), kill.progress_file) << "the progress file " << at;
+    const auto temps = testing_support::progress_temp_files(card_.path());
+    if (kill.temp_file == Temp::none) {
+        EXPECT_TRUE(temps.empty()) << "a temporary file " << at;
+    } else {
+        ASSERT_EQ(temps.size(), 1u) << "this run's temporary file " << at;
+        const Bytes temp = testing_support::read_bytes(temps[0]);
+        if (kill.temp_file == Temp::whole)
+            EXPECT_EQ(temp, script_.progress_after) << "the temporary file " << at;
+        else
+            EXPECT_LT(temp.size(), script_.progress_after.size()) << "the temporary file whole already " << at;
+    }
+
+    child->kill(SIGKILL);
+    ASSERT_EQ(child->wait().signal, SIGKILL);
+    EXPECT_EQ(restart_finds_old_or_new(kill.card, at), kill.restart_finds_new);
+}
+
+// Every step of a save under each rule (the replacing rename removes no file first).
+INSTANTIATE_TEST_SUITE_P(
+    Rules, KilledAtAStep,
+    ::testing::Values(PlacedKill{"ReplacingRenameOpened", false, "opened", Progress::old_file, Temp::begun, false},
+                      PlacedKill{"ReplacingRenameWriting", false, "writing", Progress::old_file, Temp::begun, false},
+                      PlacedKill{"ReplacingRenameClosed", false, "closed", Progress::old_file, Temp::whole, false},
+                      PlacedKill{"ReplacingRenameRenamed", false, "renamed", Progress::new_file, Temp::none, true},
+                      PlacedKill{"CardRuleOpened", true, "opened", Progress::old_file, Temp::begun, false},
+                      PlacedKill{"CardRuleWriting", true, "writing", Progress::old_file, Temp::begun, false},
+                      PlacedKill{"CardRuleClosed", true, "closed", Progress::old_file, Temp::whole, false},
+                      PlacedKill{"CardRuleRemoved", true, "removed", Progress::none, Temp::whole, true},
+                      PlacedKill{"CardRuleRenamed", true, "renamed", Progress::new_file, Temp::none, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A name that is no step is refused at start-up, saying which steps there are.
+TEST_F(SolvingRun, AStopAtNoStepOfASaveIsRefused)
+{
+    const auto end = testing_support::run_process(command({"--headless", "--frames", "1"}, false),
+                                                  {"TESSERAVOLTIX_STOP_SAVE_AT=halfway"});
+    EXPECT_NE(end.exit_status, 0);
+    EXPECT_NE(end.err.find("\"halfway\""), std::string::npos) << end.err;
+    EXPECT_NE(end.err.find("opened, writing, closed, removed, renamed"), std::string::npos) << end.err;
+}
+
+// ---- Timed kills ----
+
+struct TimedKill {
+    const char* name;
+    bool card;
+    std::uint64_t random_seed;
+};
+
+void PrintTo(const TimedKill& kill, std::ostream* out) { *out << kill.name; }
+
+class KilledAtRandom : public SolvingRun, public ::testing::WithParamInterface<TimedKill> {};
+
+TEST_P(KilledAtRandom, ARestartAfterEveryKillFindsTheOldOrTheNewProgressAndNoTemporaryFile)
+{
+    const TimedKill& kill = GetParam();
+    // How long a run takes to finish its save here, to spread the kills around it.
     std::chrono::microseconds save_time{};
     {
         FolderWatch watch(card_.path());
-        const auto child = start_solving();
+        const auto child = start_solving(kill.card);
         const auto started = Clock::now();
-        ASSERT_TRUE(watch.wait_for(IN_MOVED_TO, save_name, 60s)) << "the program never saved";
+        ASSERT_TRUE(watch.wait_for_move(save_name, testing_support::patience(1min))) << "the program never saved";
         save_time = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
         ASSERT_EQ(testing_support::read_bytes(save_file()), script_.progress_after);
     }
 
-    std::mt19937_64 random(kill_case.random_seed);
-    int old_seen = 0, new_seen = 0, taken_from_temp = 0;
-    for (int run = 0; run < kills_per_case; ++run) {
-        FolderWatch watch(card_.path());
-        const auto child = start_solving();
-        std::string when;
-        if (kill_case.moment == KillMoment::timed) {
-            const auto delay = std::chrono::microseconds(
-                std::uniform_int_distribution<std::int64_t>(0, 2 * save_time.count())(random));
-            when = std::to_string(delay.count()) + " us after the start";
-            std::this_thread::sleep_for(delay);
-        } else if (kill_case.card && run % 2 == 1) {
-            const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 50)(random));
-            when = std::to_string(delay.count()) + " us after the old file was removed";
-            ASSERT_TRUE(watch.wait_for(IN_DELETE, save_name, 60s)) << "run " << run << ": the old file stayed";
-            spin_for(delay);
-        } else {
-            const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 300)(random));
-            when = std::to_string(delay.count()) + " us after the save began";
-            ASSERT_TRUE(watch.wait_for(IN_OPEN | IN_CREATE, temp_prefix, 60s)) << "run " << run << ": no save began";
-            spin_for(delay);
-        }
+    std::mt19937_64 random(kill.random_seed);
+    int new_seen = 0;
+    for (int run = 0; run < timed_kills && !HasFailure(); ++run) {
+        const auto child = start_solving(kill.card);
+        const auto delay =
+            std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(0, 2 * save_time.count())(random));
+        std::this_thread::sleep_for(delay);
         child->kill(SIGKILL);
         const auto end = child->wait();
         ASSERT_EQ(end.signal, SIGKILL) << "run " << run << " ended by itself: " << end.err;
-        taken_from_temp += !std::filesystem::exists(save_file());
-
-        const auto after = restart();
-        ASSERT_EQ(after.exit_status, 0) << "run " << run << ", killed " << when << ": " << after.err;
-        const Bytes on_card = testing_support::read_bytes(save_file());
-        const bool is_old = on_card == old_progress_, is_new = on_card == script_.progress_after;
-        ASSERT_TRUE(is_old || is_new) << "run " << run << ", killed " << when << ": the file is neither ("
-                                      << on_card.size() << " bytes)";
-        ASSERT_TRUE(testing_support::progress_temp_files(card_.path()).empty())
-            << "run " << run << ", killed " << when << ": a temporary file is left";
-        old_seen += is_old;
-        new_seen += is_new;
+        new_seen += restart_finds_old_or_new(
+            kill.card, "in run " + std::to_string(run) + ", " + std::to_string(delay.count()) + " us after the start");
     }
-    std::printf(
-        "%s: %d kills left the old progress, %d the new (%d of them only in the temporary file, taken back "
-        "at the restart); a save took %lld us from the start\n",
-        kill_case.name, old_seen, new_seen, taken_from_temp, static_cast<long long>(save_time.count()));
-    EXPECT_GT(old_seen, 0) << "no kill came before the save";
-    EXPECT_GT(new_seen, 0) << "no kill came after the save";
-    if (kill_case.card && kill_case.moment == KillMoment::during_save) {
-        EXPECT_GT(taken_from_temp, 0) << "no kill came between the removal of the old file and the rename";
-    }
+    // Where each kill fell depends on this machine's speed: the placed kills cover every step.
+    std::printf("%s: %d kills left the old progress, %d the new; a save took %lld us from the start\n", kill.name,
+                timed_kills - new_seen, new_seen, static_cast<long long>(save_time.count()));
 
     // A run after all that saves as usual.
-    const auto end = start_solving(script_.solving_frame + 2)->wait();
+    const auto end = start_solving(kill.card, script_.solving_frame + 2)->wait();
     EXPECT_EQ(end.exit_status, 0) << end.err;
     EXPECT_EQ(testing_support::read_bytes(save_file()), script_.progress_after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, KillDuringSave,
-                         ::testing::Values(KillCase{"ReplacingRenameTimed", false, KillMoment::timed, 20240611},
-                                           KillCase{"ReplacingRenameDuringTheSave", false, KillMoment::during_save, 7},
-                                           KillCase{"CardRuleTimed", true, KillMoment::timed, 1611},
-                                           KillCase{"CardRuleDuringTheSave", true, KillMoment::during_save, 99}),
+INSTANTIATE_TEST_SUITE_P(Rules, KilledAtRandom,
+                         ::testing::Values(TimedKill{"ReplacingRename", false, 20240611},
+                                           TimedKill{"CardRule", true, 1611}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "patience.hpp"
 #include "scratch_folder.hpp"
 
 namespace testing_support {
@@ -43,19 +45,28 @@ public:
     pid_t pid() const { return pid_; }
     bool running();
     void kill(int signal);
-    // Waits for the end and reads what the child wrote.
-    ProcessEnd wait();
+    // Waits for the end and reads what the child wrote. A child that has not ended within
+    // `bound` (stretched for this machine, testing_support::patience) is killed, and wait throws
+    // saying so, with the command and what the child wrote to its standard error.
+    ProcessEnd wait(std::chrono::milliseconds bound = std::chrono::minutes(2));
+    // Waits for the child to stop (SIGSTOP, a stop signal it raised itself): true once it has
+    // stopped, false when it ended instead; throws, as wait does, when neither came within `bound`.
+    bool wait_stopped(std::chrono::milliseconds bound = std::chrono::minutes(1));
     // What the child has written to its standard error so far.
     std::string err_so_far() const;
 
 private:
+    [[noreturn]] void gave_up(const std::string& waiting_for, std::chrono::milliseconds waited);
+
     ScratchFolder output_;
+    std::string command_;
     pid_t pid_ = -1;
     bool waited_ = false;
     int status_ = 0;
 };
 
-// Starts the command and waits for its end.
-ProcessEnd run_process(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
+// Starts the command and waits for its end (as ChildProcess::wait, within `bound`).
+ProcessEnd run_process(const std::vector<std::string>& command, const std::vector<std::string>& environment = {},
+                       std::chrono::milliseconds bound = std::chrono::minutes(2));
 
 }  // namespace testing_support

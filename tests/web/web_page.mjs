@@ -1,6 +1,9 @@
 // The web edition in headless Chromium through playwright-core: the page served from its build
 // folder on the loopback address, and the stylus, keys, fingers and canvas as the tests use them.
+// Every wait is for an event (a pass shown, a note, a worker in control, the server stopped) and
+// has a bound of its own; a wait that runs out says what it waited for and what the page showed.
 import { execFileSync } from 'node:child_process';
+import { availableParallelism } from 'node:os';
 import { chromium } from 'playwright-core';
 
 import { serve_page } from '../../platform/web/serve.mjs';
@@ -12,40 +15,110 @@ function chromium_path() {
   return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
 }
 
-function stop_server(server) {
-  return new Promise(resolve => server.close(resolve));
+// The bounds are set for an unloaded machine of eight cores or more and stretched on a smaller
+// one (four times on two cores); TESSERAVOLTIX_TEST_PATIENCE=F sets the stretch instead, as for
+// the C++ tests (tests/support/patience.hpp).
+export const patience_factor =
+  Number(process.env.TESSERAVOLTIX_TEST_PATIENCE) > 0 ? Number(process.env.TESSERAVOLTIX_TEST_PATIENCE)
+                                                      : Math.max(1, 8 / availableParallelism());
+
+// `seconds` stretched for this machine, in milliseconds.
+export function patience(seconds) {
+  return Math.round(seconds * 1000 * patience_factor);
+}
+
+// Each test's own bound, behind the bounds of its steps: a step that hangs fails its test alone.
+export const test_options = { timeout: patience(300) };
+
+class WaitedTooLong extends Error {}
+
+// Settles with `promise`, or fails after `seconds` (stretched) saying what it waited for and,
+// when `seen` is given, what it gives at that moment.
+export async function within(what, seconds, promise, seen) {
+  let timer;
+  const gave_up = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new WaitedTooLong(`waited ${patience(seconds) / 1000} s for ${what}`)),
+                       patience(seconds));
+  });
+  try {
+    return await Promise.race([promise, gave_up]);
+  } catch (error) {
+    if (!seen || !(error instanceof WaitedTooLong)) throw error;
+    throw new Error(`${error.message}; it saw ${await seen().catch(failure => `nothing (${failure.message})`)}`);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+// Waits until `condition` (run in the page, with `arg`) is true, for
+// at most `seconds` (stretched); a failure names the step and what `seen` gives.
+export async function wait_in_page(page, what, condition, { arg, seconds = 30, seen, polling = 'raf' } = {}) {
+  try {
+    await page.waitForFunction(condition, arg, { timeout: patience(seconds), polling });
+  } catch (error) {
+    if (error.name !== 'TimeoutError') throw error;
+    const shown = seen ? await seen().catch(failure => `nothing (${failure.message})`) : 'nothing more';
+    throw new Error(`waited ${patience(seconds) / 1000} s for ${what}; the page showed ${shown}`);
+  }
+}
+
+// A page server for `folder` on a free port. stop() cuts the connections a browser keeps open
+// (a worker's fetch, an idle keep-alive), so it ends at once; it fails, naming itself, if not.
+export async function serve_folder(folder) {
+  const server = await serve_page(folder, 0);
+  let stopped = null;
+  return {
+    address: `http://127.0.0.1:${server.address().port}/`,
+    stop() {
+      stopped ??= within('the page server to stop', 10, new Promise(resolve => {
+        server.close(resolve);
+        server.closeAllConnections();
+      }), () => new Promise(resolve => server.getConnections((_, count) => resolve(`${count} connections open`))));
+      return stopped;
+    },
+  };
 }
 
 // One browser (Debian's Chromium, with a new profile of playwright's own) and one page server
 // for a test file.
 export async function start_browser(page_folder) {
-  const server = await serve_page(page_folder, 0);
+  const server = await serve_folder(page_folder);
   try {
     const browser = await chromium.launch({
       executablePath: chromium_path(),
       // Chromium's sandbox does not start as root; everyone else keeps it.
       chromiumSandbox: process.getuid() !== 0,
       args: ['--disable-gpu', '--disable-background-networking', '--no-first-run'],
+      timeout: patience(60),
     });
     return {
-      address: `http://127.0.0.1:${server.address().port}/`,
+      address: server.address,
       browser,
       async close() {
-        await browser.close();
-        await stop_server(server);
+        await within('Chromium to close', 30, browser.close());
+        await server.stop();
       },
     };
   } catch (error) {
-    await stop_server(server);
+    await server.stop();
     throw error;
   }
+}
+
+// A context (its own storage) whose every playwright call has a bound: clicks and reads 30 s,
+// loading a page 60 s (stretched).
+export async function new_context(session, options = {}) {
+  const context = await session.browser.newContext(options);
+  context.setDefaultTimeout(patience(30));
+  context.setDefaultNavigationTimeout(patience(60));
+  return context;
 }
 
 // A page of the game in a context of its own (its own storage), with what it logs collected.
 export class GamePage {
   static async open(session, { seed, viewport = { width: 1000, height: 1150 }, has_touch = false, device_scale = 1,
                                 before_load } = {}) {
-    const context = await session.browser.newContext({ viewport, hasTouch: has_touch, deviceScaleFactor: device_scale });
+    const context = await new_context(session, { viewport, hasTouch: has_touch, deviceScaleFactor: device_scale });
     if (before_load) await context.addInitScript(before_load);
     const page = await context.newPage();
     const game = new GamePage(context, page, session.address + (seed === undefined ? '' : `?seed=${seed}`));
@@ -72,25 +145,49 @@ export class GamePage {
   }
 
   async close() {
-    await this.context.close();
+    await within('the page to close', 30, this.context.close());
   }
 
   status() {
-    return this.page.evaluate(() => {
+    return this.evaluate('the page\'s status', () => {
       const { passes, saves, storage, status } = window.tesseravoltixPage;
       return { passes, saves, storage, status, note: document.getElementById('note').textContent };
     });
   }
 
+  // What the page shows, for a failure's message: its status, its service worker, its errors.
+  async seen() {
+    const shown = await within('the page\'s state', 10, this.page.evaluate(() => {
+      const state = window.tesseravoltixPage;
+      const note = document.getElementById('note')?.textContent;
+      if (!state) return { loaded: false, note };
+      const { passes, saves, storage, status, waiting } = state;
+      return { passes, saves, storage, status, waiting, note, worker: navigator.serviceWorker?.controller?.state ?? null };
+    }));
+    return JSON.stringify({ ...shown, errors: this.errors });
+  }
+
+  // page.evaluate with a bound: a page that stops answering fails the step that asked it.
+  evaluate(what, script, arg, seconds = 30) {
+    return within(what, seconds, this.page.evaluate(script, arg), () => this.seen());
+  }
+
+  // Waits for `condition` in the page (see wait_in_page) and says what the page showed if it
+  // does not come.
+  wait_for(what, condition, options = {}) {
+    return wait_in_page(this.page, what, condition, { seen: () => this.seen(), ...options });
+  }
+
   // Waits until `count` more passes have been shown.
   async passes(count) {
-    const target = (await this.page.evaluate(() => window.tesseravoltixPage?.passes ?? 0)) + count;
-    await this.page.waitForFunction(n => (window.tesseravoltixPage?.passes ?? 0) >= n, target);
+    const target = (await this.evaluate('the passes shown', () => window.tesseravoltixPage?.passes ?? 0)) + count;
+    await this.wait_for(`${count} more passes (pass ${target})`, n => (window.tesseravoltixPage?.passes ?? 0) >= n,
+                        { arg: target });
   }
 
   // The canvas's pixels, RGBA, 400 x 480.
   async canvas() {
-    const bytes = await this.page.evaluate(() => {
+    const bytes = await this.evaluate('the canvas\'s pixels', () => {
       const canvas = document.getElementById('screens');
       return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
     });

@@ -22,6 +22,7 @@
 
 #include "child_process.hpp"
 #include "image/png_file.hpp"
+#include "patience.hpp"
 #include "scratch_folder.hpp"
 #include "virtual_display.hpp"
 
@@ -34,7 +35,8 @@ constexpr const char* program = TESSERAVOLTIX_PROGRAM;
 constexpr const char* xdotool_program = "/usr/bin/xdotool";
 constexpr const char* import_program = "/usr/bin/import";
 constexpr const char* openbox_program = "/usr/bin/openbox";
-constexpr auto deadline = 20s;  // a safety net only: nothing is timed
+// A safety net only: nothing is timed. Stretched on a small or busy machine (patience.hpp).
+const auto deadline = testing_support::patience(20s);
 
 // xdotool with these words; empty when it did all of it, else what it said.
 std::string xdotool(const std::vector<std::string>& words)
@@ -73,15 +75,16 @@ bool becomes_true(Condition condition)
     return true;
 }
 
-// The id of the window titled TESSERAVOLTIX, once it is mapped (empty after 20 seconds). A search
+// The id of the window titled TESSERAVOLTIX, once it is mapped (empty after the deadline). A search
 // is asked again when it gives up early, as it does on an X error from a window that went while
 // it looked (a window manager starting makes and drops windows of its own).
 std::string game_window()
 {
+    const auto seconds = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(deadline).count());
     std::string id;
     becomes_true([&] {
-        const auto found = testing_support::run_process({"/usr/bin/timeout", "20", xdotool_program, "search", "--sync",
-                                                         "--onlyvisible", "--name", "^TESSERAVOLTIX$"});
+        const auto found = testing_support::run_process({"/usr/bin/timeout", seconds, xdotool_program, "search",
+                                                         "--sync", "--onlyvisible", "--name", "^TESSERAVOLTIX$"});
         id = found.out.substr(0, found.out.find('\n'));
         return !id.empty();
     });
@@ -157,7 +160,8 @@ TEST_P(WindowStressTest, AfterResizesFullscreenAndLayoutsTheGameRunsAndShowsTheR
     ChildProcess game({program, "--scale", "1", "--seed", "1", "--sdmc", (folder / "card").string(), "--config-dir",
                        (folder / "config").string()});
     const std::string window = game_window();
-    ASSERT_FALSE(window.empty()) << "the window did not show\n" << game.err_so_far();
+    ASSERT_FALSE(window.empty()) << "the window did not show within " << testing_support::seconds_text(deadline) << "\n"
+                                 << game.err_so_far();
 
     std::mt19937 random(16);
     ASSERT_EQ(xdotool(shaking(window, random)), "") << game.err_so_far();
