@@ -7,9 +7,13 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 SANITIZE ?= 0
 
+# The sanitizer build at -O1 with line tables only (-g1): what AddressSanitizer's reports need
+# (their lines), and about 40 % less to compile than -O2 -g.
+SANITIZE_OPTIMISE := -O1 -g1 -DNDEBUG
 ifeq ($(SANITIZE),1)
   BUILD := $(BUILD)-sanitize
-  CMAKE_FLAGS += -DTESSERAVOLTIX_SANITIZE=ON
+  CMAKE_FLAGS += -DTESSERAVOLTIX_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(SANITIZE_OPTIMISE)" \
+                 "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(SANITIZE_OPTIMISE)"
   BUILD_TYPE := RelWithDebInfo
 endif
 
@@ -36,7 +40,8 @@ DEVICE_PACKAGES := gcc-arm-none-eabi libnewlib-arm-none-eabi
 # emulator, and the armhf libraries through multiarch (the amd64 copies of shared libraries then
 # move to the same versions); armel's come into a sysroot of the build folder (tools/arm/).
 ARM_PACKAGES := g++-arm-linux-gnueabihf g++-arm-linux-gnueabi qemu-user libstdc++6:armhf \
-                libfreetype-dev:armhf libpng-dev:armhf libgtest-dev:armhf libgmock-dev:armhf
+                libfreetype-dev:armhf libpng-dev:armhf libdeflate-dev:armhf zlib1g-dev:armhf \
+                libgtest-dev:armhf libgmock-dev:armhf
 # What `make format-check` needs:
 FORMAT_PACKAGES := clang-format
 

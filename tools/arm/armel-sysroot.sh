@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # armel-sysroot.sh FOLDER: the Debian armel libraries the headless program builds and runs with
-# (FreeType, libpng and what they need), unpacked into FOLDER/usr/lib/arm-linux-gnueabi. They come
-# by `apt-get download` through an apt state of FOLDER's own, with this machine's package sources,
-# and are unpacked with `dpkg-deb -x`: armel is not added to dpkg, so this machine's packages are
-# left as they are. The C and C++ libraries are the cross compiler's (g++-arm-linux-gnueabi).
-# A FOLDER already made is kept.
+# (FreeType, libpng, libdeflate and what they need), unpacked into FOLDER/usr/lib/arm-linux-gnueabi.
+# They come by `apt-get download` through an apt state of FOLDER's own, with this machine's package
+# sources, and are unpacked with `dpkg-deb -x`: armel is not added to dpkg, so this machine's
+# packages are left as they are. The C and C++ libraries are the cross compiler's (g++-arm-linux-gnueabi).
+# A FOLDER already made with the same packages is kept.
 set -euo pipefail
 
 folder=$1
-packages=(libfreetype-dev libfreetype6 libpng-dev libpng16-16 zlib1g-dev zlib1g libbrotli-dev libbrotli1)
-[[ -f $folder/.complete ]] && exit 0
+packages=(libfreetype-dev libfreetype6 libpng-dev libpng16-16 libdeflate-dev libdeflate0 zlib1g-dev zlib1g
+          libbrotli-dev libbrotli1)
+[[ -f $folder/.complete && $(<"$folder/.complete") == "${packages[*]}" ]] && exit 0
 
 apt_state=$folder/apt
 mkdir -p "$apt_state/lists/partial" "$apt_state/cache/archives/partial" "$folder/debs"
@@ -26,5 +27,5 @@ for deb in "$folder"/debs/*.deb; do dpkg-deb -x "$deb" "$folder"; done
 find "$folder" -type l -lname '/*' -print0 | while IFS= read -r -d '' link; do
   ln -sfn "$(realpath -m "$folder$(readlink "$link")")" "$link"
 done
-touch "$folder/.complete"
+echo "${packages[*]}" >"$folder/.complete"
 echo "armel-sysroot: $(ls "$folder"/debs | wc -l) packages unpacked into $folder"
