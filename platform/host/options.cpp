@@ -2,32 +2,12 @@
 #include "host/options.hpp"
 
 #include <array>
+#include <vector>
+
+#include "host/host_kind.hpp"
 
 namespace platform {
 namespace {
-
-template <bool Options::*flag>
-void set(Options& options, const GivenOption&)
-{
-    options.*flag = true;
-}
-
-template <std::optional<std::filesystem::path> Options::*path>
-void set_path(Options& options, const GivenOption& given)
-{
-    options.*path = std::filesystem::path(given.value);
-}
-
-template <std::optional<std::uint64_t> Options::*number>
-void set_number(Options& options, const GivenOption& given)
-{
-    options.*number = given.number;
-}
-
-void set_dump_frames(Options& options, const GivenOption& given)
-{
-    options.dump_frames = FrameList::parse(given.value);
-}
 
 // clang-format off
 constexpr std::array common_rows{
@@ -35,27 +15,16 @@ constexpr std::array common_rows{
               .ends_reading = true},
     OptionRow{.name = "--version", .help = "show the version and exit", .take = set<&Options::show_version>,
               .ends_reading = true},
-    OptionRow{.name = "--headless", .help = "run without a window, as fast as possible (needs --input or --frames)",
-              .take = set<&Options::headless>},
     OptionRow{.name = "--input", .kind = ValueKind::path, .value_name = "FILE",
               .help = "play the buttons and the stylus from an input script, then stop",
               .default_text = "the keyboard and the mouse", .take = set_path<&Options::input>},
     OptionRow{.name = "--frames", .kind = ValueKind::number, .value_name = "N",
               .help = "stop after N frames, in the window too", .default_text = "no limit", .least = 1,
               .take = set_number<&Options::frames>},
-    OptionRow{.name = "--dump", .kind = ValueKind::path, .value_name = "DIR",
-              .help = "with --headless, write frames as DIR/frame-NNNNNN.png", .default_text = "none",
-              .take = set_path<&Options::dump>},
-    OptionRow{.name = "--dump-frames", .kind = ValueKind::frame_list, .value_name = "LIST",
-              .help = "the frames to write, e.g. 1,10,200-240", .default_text = "all", .take = set_dump_frames},
     OptionRow{.name = "--digests", .kind = ValueKind::path, .value_name = "FILE",
               .help = "write a line a frame to FILE: its number and the CRC-32 of each\n"
                       "screen, to compare runs frame by frame",
               .default_text = "none", .take = set_path<&Options::digests>},
-    OptionRow{.name = "--no-draw",
-              .help = "with --headless, the game runs as usual but its frames are not\n"
-                      "rendered, for long runs (not with --dump)",
-              .take = set<&Options::no_draw>},
     OptionRow{.name = "--sdmc", .kind = ValueKind::path, .value_name = "DIR",
               .help = "the folder that stands in for the SD card",
               .default_text = "$XDG_DATA_HOME/tesseravoltix/sdmc, or ~/.local/share/tesseravoltix/sdmc",
@@ -69,6 +38,24 @@ constexpr std::array common_rows{
 };
 // clang-format on
 
+// The kind whose option the line gives, else the one that no option picks.
+const HostKind* picked_kind(std::span<const HostKind* const> kinds, const std::vector<GivenOption>& all)
+{
+    const HostKind* unpicked = nullptr;
+    for (const HostKind* kind : kinds) {
+        if (kind->picked_by.empty()) {
+            if (!unpicked) unpicked = kind;
+        } else if (given(all, kind->picked_by)) {
+            return kind;
+        }
+    }
+    return unpicked;
+}
+
+}  // namespace
+
+std::span<const OptionRow> common_option_rows() { return common_rows; }
+
 bool given(const std::vector<GivenOption>& options, std::string_view name)
 {
     for (const auto& option : options) {
@@ -77,30 +64,10 @@ bool given(const std::vector<GivenOption>& options, std::string_view name)
     return false;
 }
 
-void check_together(const Options& options, const std::vector<GivenOption>& all)
+Options parse_options(std::span<const char* const> arguments, std::span<const HostKind* const> kinds)
 {
-    if (options.headless && !options.input && !options.frames) {
-        throw UsageError("--headless needs --input FILE or --frames N, or it would never end");
-    }
-    if (options.dump && !options.headless) throw UsageError("--dump works only with --headless");
-    if (given(all, "--dump-frames") && !options.dump) throw UsageError("--dump-frames needs --dump DIR");
-    if (options.headless && !options.window.empty()) {
-        throw UsageError(std::string(options.window.front().row->name) + " works only in the window, not --headless");
-    }
-    if (options.no_draw && !options.headless) throw UsageError("--no-draw works only with --headless");
-    if (options.no_draw && options.dump) throw UsageError("--no-draw renders no frames, so there are none to --dump");
-    if (options.no_draw && options.digests) {
-        throw UsageError("--no-draw renders no frames, so there are none to write --digests of");
-    }
-}
-
-}  // namespace
-
-std::span<const OptionRow> common_option_rows() { return common_rows; }
-
-Options parse_options(std::span<const char* const> arguments, std::span<const OptionRow> window_rows)
-{
-    const std::array<std::span<const OptionRow>, 2> tables{common_rows, window_rows};
+    std::vector<std::span<const OptionRow>> tables{common_rows};
+    for (const HostKind* kind : kinds) tables.push_back(kind->options());
     const auto all = read_command_line(arguments, tables);
     Options options;
     for (const GivenOption& option : all) {
@@ -110,8 +77,9 @@ Options parse_options(std::span<const char* const> arguments, std::span<const Op
             options.window.push_back(option);
         }
     }
+    options.host = picked_kind(kinds, all);
     if (options.show_help || options.show_version) return options;
-    check_together(options, all);
+    for (const HostKind* kind : kinds) kind->check_options(options, all);
     return options;
 }
 
@@ -121,11 +89,17 @@ std::string usage_text()
            program_name + " --help' for every option.\n";
 }
 
-std::string help_text(std::span<const OptionRow> window_rows, std::string_view window_help)
+std::string help_text(std::span<const HostKind* const> kinds)
 {
+    std::string rows_help = options_help(common_rows);
+    std::string kinds_help;
+    for (const HostKind* kind : kinds) {
+        rows_help += options_help(kind->options());
+        if (kind->help) kinds_help += kind->help();
+    }
     return std::string("Usage: ") + program_name + " [options]\n" +
            "Plays TESSERAVOLTIX in a window: the top screen above, the touch screen below.\n\n" +
-           "Options (write --opt VALUE or --opt=VALUE):\n" + options_help(common_rows) + options_help(window_rows) +
+           "Options (write --opt VALUE or --opt=VALUE):\n" + rows_help +
            R"(
 Input script: one line per frame, "[N*] TOKEN ...", for example
   A                   A held for one frame
@@ -136,7 +110,7 @@ Keys: A B X Y L R START SELECT UP DOWN LEFT RIGHT CUP CDOWN CLEFT CRIGHT, in any
 '#' starts a comment; a line with only a comment is no frame. "seed N" before the first
 frame fixes the clock as --seed N does (--seed wins).
 
-)" + std::string(window_help) +
+)" + kinds_help +
            R"(
 Exit status: 0 done, 1 failure (for example a frame that cannot be written),
 2 usage error (options, input script, SD folder, no display).

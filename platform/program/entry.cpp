@@ -3,10 +3,8 @@
 #include <iostream>
 #include <span>
 
+#include "program/host_kinds.hpp"
 #include "program/start_up.hpp"
-#ifdef TESSERAVOLTIX_WINDOW
-#include "window/window_kind.hpp"
-#endif
 
 // The game module's main, renamed by platform/game_shim.h.
 int tesseravoltix_game_main();
@@ -14,20 +12,6 @@ int tesseravoltix_game_main();
 // The game's embedded pixel font (assets/), which the window also writes its help with.
 extern "C" const unsigned char MiniSet2_ttf[];
 extern "C" const unsigned int MiniSet2_ttf_size;
-
-namespace {
-
-// A build without SDL has only the headless host.
-const platform::WindowKind* window()
-{
-#ifdef TESSERAVOLTIX_WINDOW
-    return &platform::window_kind();
-#else
-    return nullptr;
-#endif
-}
-
-}  // namespace
 
 // This plays the handheld's start-up code: it reads the options, sets up the SD folder, the clock
 // and the host (window or headless), calls the game's main, and stops the services after it returns.
@@ -39,5 +23,5 @@ int main(int argc, char** argv)
     const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
     const std::span<const unsigned char> font(MiniSet2_ttf, MiniSet2_ttf_size);
     return platform::start_handheld(arguments, tesseravoltix_game_main, TESSERAVOLTIX_VERSION, std::cout, std::cerr,
-                                    window(), font);
+                                    platform::host_kinds(), font);
 }

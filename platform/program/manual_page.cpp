@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "host/options.hpp"
+#include "program/host_kinds.hpp"
 #ifdef TESSERAVOLTIX_WINDOW
 #include "window/core/settings_file.hpp"
-#include "window/core/window_options.hpp"
 #endif
 
 namespace {
@@ -66,9 +66,8 @@ int main(int argc, char** argv)
               << ".SH SYNOPSIS\n.B TESSERAVOLTIX_2DS\n.RI [ options ]\n"
               << description << ".SH OPTIONS\n"
               << platform::options_manual(platform::common_option_rows());
-#ifdef TESSERAVOLTIX_WINDOW
-    std::cout << platform::options_manual(platform::window_option_rows());
-#endif
+    for (const platform::HostKind* kind : platform::host_kinds())
+        std::cout << platform::options_manual(kind->options());
     std::cout << progress_files;
 #ifdef TESSERAVOLTIX_WINDOW
     std::cout << window_files();

@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "3ds.h"
-#include "headless/headless_host.hpp"
 #include "host/input_script.hpp"
 #include "host/no_display_error.hpp"
+#include "host/options.hpp"
 #include "host/running_services.hpp"
 #include "render/screens.hpp"
 #include "system/clock.hpp"
@@ -23,7 +23,8 @@ namespace {
 struct StartError {
     std::string message;
     int status;
-    bool shown_in_a_window = false;  // also for a window player, who may not see standard error
+    // Also shown in a window, for a window player who may not see standard error; none: not.
+    void (*show_message)(std::string_view message, std::span<const unsigned char> font) = nullptr;
 };
 
 std::optional<InputScript> read_script(const Options& options)
@@ -36,12 +37,12 @@ std::optional<InputScript> read_script(const Options& options)
     }
 }
 
-void check_window(const Options& options, const std::optional<std::filesystem::path>& sdmc_folder,
-                  const WindowKind* window)
+void check_host(const Options& options, const std::optional<std::filesystem::path>& sdmc_folder)
 {
-    if (options.headless || window == nullptr) return;  // without a window, the run stops at opening it
+    // Without a kind to open, the run stops at opening it.
+    if (options.host == nullptr || options.host->check_before_start == nullptr) return;
     try {
-        window->check_before_start(options, sdmc_folder);
+        options.host->check_before_start(options, sdmc_folder);
     } catch (const UsageError& error) {
         throw StartError{error.what(), exit_usage};
     }
@@ -79,8 +80,8 @@ void lock_sdmc_folder(std::optional<SdmcLock>& lock, const std::filesystem::path
     try {
         lock.emplace(folder);
     } catch (const SdmcLockError& error) {
-        const bool played_by_hand = !options.headless && !options.input && !options.frames;
-        throw StartError{error.what(), exit_usage, played_by_hand};
+        const bool played_by_hand = options.host != nullptr && !options.input && !options.frames;
+        throw StartError{error.what(), exit_usage, played_by_hand ? options.host->show_message : nullptr};
     }
 }
 
@@ -92,30 +93,26 @@ std::optional<ScriptFrames> script_frames(const std::optional<InputScript>& scri
 
 // --seed wins over the script's seed line. A recorded session needs one to replay alike: without
 // either, the clock's reading at start-up is kept for the whole run.
-std::optional<std::uint64_t> clock_seed(const Options& options, const std::optional<InputScript>& script,
-                                        const WindowKind* window)
+std::optional<std::uint64_t> clock_seed(const Options& options, const std::optional<InputScript>& script)
 {
     if (options.seed) return options.seed;
     if (script && script->seed) return script->seed;
-    if (!options.headless && window != nullptr && window->fixes_clock(options)) return osGetTime();
+    const HostKind* host = options.host;
+    if (host != nullptr && host->fixes_clock != nullptr && host->fixes_clock(options)) return osGetTime();
     return std::nullopt;
 }
 
 std::unique_ptr<Host> make_host(const Options& options, const std::optional<InputScript>& script,
-                                std::optional<std::uint64_t> seed, std::ostream& err, const WindowKind* window,
+                                std::optional<std::uint64_t> seed, std::ostream& err,
                                 std::span<const unsigned char> overlay_font, const std::optional<std::string>& notice)
 {
-    if (options.headless) {
-        return std::make_unique<HeadlessHost>(HeadlessSettings{options.frames, script_frames(script), options.dump,
-                                                               options.dump_frames, !options.no_draw, options.digests});
-    }
-    if (window == nullptr) {
+    if (options.host == nullptr) {
         throw StartError{std::string("this build has no window.\nTo play without one: ") + program_name +
                              " --headless --input FILE [--dump DIR] (or --frames N instead of --input)",
                          exit_usage};
     }
     try {
-        return window->open(WindowRun{options, script_frames(script), seed.value_or(0), err, overlay_font, notice});
+        return options.host->open(HostRun{options, script_frames(script), seed.value_or(0), err, overlay_font, notice});
     } catch (const NoDisplayError& error) {
         throw StartError{std::string("no display to open a window on (") + error.what() +
                              ").\nTo play without a window: " + program_name +
@@ -133,16 +130,15 @@ public:
     DrawingSetting& operator=(const DrawingSetting&) = delete;
 };
 
-int run_game(const Options& options, GameMain game_main, std::ostream& err, const WindowKind* window,
-             std::span<const unsigned char> overlay_font)
+int run_game(const Options& options, GameMain game_main, std::ostream& err, std::span<const unsigned char> overlay_font)
 {
     const auto script = read_script(options);
     const SdFolder sd = ready_sdmc_folder(options, err);
     std::optional<SdmcLock> lock;
     if (sd.folder) lock_sdmc_folder(lock, *sd.folder, options);
-    check_window(options, sd.folder, window);
-    const auto seed = clock_seed(options, script, window);
-    const auto host = make_host(options, script, seed, err, window, overlay_font, sd.without_card);
+    check_host(options, sd.folder);
+    const auto seed = clock_seed(options, script);
+    const auto host = make_host(options, script, seed, err, overlay_font, sd.without_card);
     int status = 0;
     {
         DrawingSetting drawing(!options.no_draw);
@@ -161,18 +157,18 @@ int run_game(const Options& options, GameMain game_main, std::ostream& err, cons
 }  // namespace
 
 int start_handheld(std::span<const char* const> arguments, GameMain game_main, std::string_view version,
-                   std::ostream& out, std::ostream& err, const WindowKind* window,
+                   std::ostream& out, std::ostream& err, std::span<const HostKind* const> kinds,
                    std::span<const unsigned char> overlay_font)
 {
     Options options;
     try {
-        options = parse_options(arguments, window ? window->options() : std::span<const OptionRow>());
+        options = parse_options(arguments, kinds);
     } catch (const UsageError& error) {
         err << program_name << ": " << error.what() << '\n' << usage_text();
         return exit_usage;
     }
     if (options.show_help) {
-        out << (window ? help_text(window->options(), window->help()) : help_text());
+        out << help_text(kinds);
         return 0;
     }
     if (options.show_version) {
@@ -180,10 +176,10 @@ int start_handheld(std::span<const char* const> arguments, GameMain game_main, s
         return 0;
     }
     try {
-        return run_game(options, game_main, err, window, overlay_font);
+        return run_game(options, game_main, err, overlay_font);
     } catch (const StartError& error) {
         err << program_name << ": " << error.message << '\n' << std::flush;
-        if (error.shown_in_a_window && window != nullptr) window->show_message(error.message, overlay_font);
+        if (error.show_message != nullptr) error.show_message(error.message, overlay_font);
         return error.status;
     } catch (const std::exception& error) {
         err << program_name << ": " << error.what() << '\n';

@@ -5,7 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "host/window_kind.hpp"
+#include "headless/headless_kind.hpp"
+#include "host/host_kind.hpp"
 
 namespace platform {
 
@@ -18,10 +19,11 @@ inline constexpr int exit_usage = 2;
 // Reads the command line (without the program name), readies the SD folder, the clock and the
 // host, runs `game_main`, and stops the services when it returns. Returns the exit status: the
 // game's own, 1 when a frame could not be written or something failed, 2 for usage errors.
-// `window` (none: --headless only) opens the window; `overlay_font` (TrueType bytes that outlive
-// the run) draws the window's help and PAUSED hint.
+// `kinds` are the hosts a run may open (the program's list is host_kinds(); the default is a
+// build's without a window); `overlay_font` (TrueType bytes that outlive the run) draws the
+// window's help and PAUSED hint.
 int start_handheld(std::span<const char* const> arguments, GameMain game_main, std::string_view version,
-                   std::ostream& out, std::ostream& err, const WindowKind* window = nullptr,
+                   std::ostream& out, std::ostream& err, std::span<const HostKind* const> kinds = headless_only(),
                    std::span<const unsigned char> overlay_font = {});
 
 }  // namespace platform

@@ -2,8 +2,11 @@
 #include "window/window_kind.hpp"
 
 #include <algorithm>
+#include <string>
 #include <system_error>
+#include <vector>
 
+#include "host/options.hpp"
 #include "system/new_file.hpp"
 #include "window/core/session_recorder.hpp"
 #include "window/core/user_folders.hpp"
@@ -15,7 +18,7 @@
 namespace platform {
 namespace {
 
-WindowSettings window_settings(const WindowRun& run)
+WindowSettings window_settings(const HostRun& run)
 {
     const WindowOptions options = read_window_options(run.options.window);
     const auto folders = FolderEnvironment::of_this_process();
@@ -35,7 +38,7 @@ WindowSettings window_settings(const WindowRun& run)
     return settings;
 }
 
-std::unique_ptr<Host> open_window(const WindowRun& run) { return std::make_unique<WindowHost>(window_settings(run)); }
+std::unique_ptr<Host> open_window(const HostRun& run) { return std::make_unique<WindowHost>(window_settings(run)); }
 
 std::string window_help()
 {
@@ -86,11 +89,25 @@ void check_record_file(const Options& options, const std::optional<std::filesyst
 
 bool records(const Options& options) { return read_window_options(options.window).record.has_value(); }
 
-constexpr WindowKind the_window{window_option_rows, open_window, window_help,
-                                check_record_file,  records,     show_message_window};
+// The window's options belong to a run in the window.
+void check_window_options(const Options& options, const std::vector<GivenOption>&)
+{
+    if (options.host == &window_kind() || options.window.empty()) return;
+    throw UsageError(std::string(options.window.front().row->name) + " works only in the window, not " +
+                     std::string(options.host->picked_by));
+}
+
+constexpr HostKind the_window{.picked_by = {},
+                              .options = window_option_rows,
+                              .check_options = check_window_options,
+                              .open = open_window,
+                              .help = window_help,
+                              .check_before_start = check_record_file,
+                              .fixes_clock = records,
+                              .show_message = show_message_window};
 
 }  // namespace
 
-const WindowKind& window_kind() { return the_window; }
+const HostKind& window_kind() { return the_window; }
 
 }  // namespace platform

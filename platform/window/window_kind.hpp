@@ -1,10 +1,10 @@
 // The window as start-up opens it: its settings from the command line, its keys for --help.
 #pragma once
 
-#include "host/window_kind.hpp"
+#include "host/host_kind.hpp"
 
 namespace platform {
 
-const WindowKind& window_kind();
+const HostKind& window_kind();
 
 }  // namespace platform

@@ -4,13 +4,17 @@
 #include <functional>
 #include <vector>
 
+#include "headless/headless_kind.hpp"
 #include "host/options.hpp"
 
 namespace {
 
 using platform::Options;
 
-Options parse(std::vector<const char*> arguments) { return platform::parse_options(arguments); }
+Options parse(std::vector<const char*> arguments)
+{
+    return platform::parse_options(arguments, platform::headless_only());
+}
 
 TEST(Options, Defaults)
 {
@@ -105,7 +109,7 @@ TEST(Options, UsageErrors)
 
 TEST(Options, HelpNamesEveryOptionAndItsDefault)
 {
-    const std::string help = platform::help_text();
+    const std::string help = platform::help_text(platform::headless_only());
     for (const char* option : {"--help", "--version", "--headless", "--input FILE", "--frames N", "--dump DIR",
                                "--dump-frames LIST", "--digests FILE", "--sdmc DIR", "--sdmc-card", "--seed N"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;

@@ -175,7 +175,10 @@ TEST(NoDraw, EndsInTheSameStateAndProgressAsADrawnRun)
     EXPECT_EQ(not_drawn.frames_drawn, 0u) << "the renderer drew no frame";
 }
 
-platform::Options parsed(std::vector<const char*> arguments) { return platform::parse_options(arguments); }
+platform::Options parsed(std::vector<const char*> arguments)
+{
+    return platform::parse_options(arguments, platform::headless_only());
+}
 
 TEST(NoDrawOption, NeedsAHeadlessRunWithoutDumps)
 {
@@ -205,7 +208,7 @@ TEST(NoDrawOption, WithDumpIsAUsageErrorBeforeAnyFrame)
 
 TEST(NoDrawOption, HelpSaysFramesAreNotRendered)
 {
-    const std::string help = platform::help_text();
+    const std::string help = platform::help_text(platform::headless_only());
     const auto option = help.find("--no-draw");
     ASSERT_NE(option, std::string::npos);
     EXPECT_NE(help.find("not", option), std::string::npos);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/options.hpp"
+#include "program/host_kinds.hpp"
 #include "window/core/window_options.hpp"
-#include "window/window_kind.hpp"
 
 namespace {
 
@@ -15,10 +15,7 @@ using platform::GivenSetting;
 using platform::Options;
 using platform::WindowOptions;
 
-Options parse(std::vector<const char*> arguments)
-{
-    return platform::parse_options(arguments, platform::window_option_rows());
-}
+Options parse(std::vector<const char*> arguments) { return platform::parse_options(arguments, platform::host_kinds()); }
 
 WindowOptions window(std::vector<const char*> arguments)
 {
@@ -91,7 +88,7 @@ TEST(WindowOptions, UsageErrors)
 
 TEST(WindowOptions, HelpListsTheWindowsOptionsAndKeys)
 {
-    const std::string help = platform::help_text(platform::window_option_rows(), platform::window_kind().help());
+    const std::string help = platform::help_text(platform::host_kinds());
     for (const char* text : {"--layout NAME", "--swap", "--smooth-scale", "--fullscreen", "--maximised",
                              "--pause-on-focus-loss", "--config-dir DIR", "--record FILE", "  --scale N", "  --fps N",
                              "(default: the largest that fits the display)", "(default: 60)", "F11, Alt+Enter", "F12",

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "environment_change.hpp"
+#include "program/host_kinds.hpp"
 #include "program/start_up.hpp"
 #include "scratch_folder.hpp"
 #include "window/core/session_recorder.hpp"
-#include "window/window_kind.hpp"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(WindowStartUp, ARecordingThatCannotBeWrittenStopsTheRunBeforeTheGame)
     std::ostringstream out;
     std::ostringstream err;
     calls = 0;
-    EXPECT_EQ(platform::start_handheld(arguments, counting_game, "1", out, err, &platform::window_kind()),
+    EXPECT_EQ(platform::start_handheld(arguments, counting_game, "1", out, err, platform::host_kinds()),
               platform::exit_usage);
     EXPECT_EQ(calls, 0);
     EXPECT_NE(err.str().find("cannot write the recording " + record), std::string::npos) << err.str();
@@ -48,7 +48,7 @@ TEST(WindowStartUp, WithoutADisplayTheWindowSaysHowToRunHeadless)
     std::ostringstream out;
     std::ostringstream err;
     calls = 0;
-    EXPECT_EQ(platform::start_handheld(arguments, counting_game, "1", out, err, &platform::window_kind()),
+    EXPECT_EQ(platform::start_handheld(arguments, counting_game, "1", out, err, platform::host_kinds()),
               platform::exit_usage);
     EXPECT_NE(err.str().find("no display"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("--headless --input FILE"), std::string::npos) << err.str();
@@ -60,7 +60,7 @@ TEST(WindowStartUp, HelpListsTheWindowsKeys)
     const std::vector<const char*> arguments{"--help"};
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(platform::start_handheld(arguments, counting_game, "1", out, err, &platform::window_kind()), 0);
+    EXPECT_EQ(platform::start_handheld(arguments, counting_game, "1", out, err, platform::host_kinds()), 0);
     EXPECT_NE(out.str().find("Window keys"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("Screenshots (F12)"), std::string::npos) << out.str();
 }
@@ -95,7 +95,7 @@ TEST(WindowStartUp, ARecordingIntoTheSdFolderOrThroughALinkIsRefused)
         std::ostringstream out;
         std::ostringstream err;
         calls = 0;
-        EXPECT_EQ(platform::start_handheld(arguments, counting_game, "1", out, err, &platform::window_kind()),
+        EXPECT_EQ(platform::start_handheld(arguments, counting_game, "1", out, err, platform::host_kinds()),
                   platform::exit_usage)
             << record;
         EXPECT_EQ(calls, 0);
