@@ -21,8 +21,10 @@ set(CMAKE_C_FLAGS_INIT "${handheld_processor} -D_FILE_OFFSET_BITS=64 -Wno-psabi"
 set(CMAKE_CXX_FLAGS_INIT "${handheld_processor} -D_FILE_OFFSET_BITS=64 -Wno-psabi")
 # The libraries' own needs (libpng16, zlib, brotli) are found at link time and at run time there.
 list(JOIN armel_libraries ":" armel_library_path)
-# DT_RPATH rather than DT_RUNPATH: it is searched for the libraries' own needs too.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,${armel_library_path} -Wl,--disable-new-dtags")
+# DT_RPATH rather than DT_RUNPATH: it is searched for the libraries' own needs too. -L as well:
+# some pkg-config files (libdeflate's) name /usr/lib, not the multiarch folder.
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-L${TESSERAVOLTIX_ARMEL_SYSROOT}/usr/lib/arm-linux-gnueabi -Wl,-rpath-link,${armel_library_path} -Wl,--disable-new-dtags")
 set(CMAKE_BUILD_RPATH ${armel_libraries})
 
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -cpu arm11mpcore -L /usr/arm-linux-gnueabi)
