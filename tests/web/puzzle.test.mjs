@@ -71,13 +71,13 @@ describe('the web edition', () => {
         get: () => passes,
         set: value => {
           passes = value;
-          if (value === first) window.firstFrame = Array.from(page.context.getImageData(0, 0, 400, 480).data);
+          if (value === first) window.firstFrame = page.context.getImageData(0, 0, 400, 480).data;
         },
       });
     });
     await game.page.locator('#play-again').click();
     await game.wait_for('the first frame after Play again', () => window.firstFrame !== undefined);
-    const first_frame = Uint8Array.from(await game.page.evaluate(() => window.firstFrame));
+    const first_frame = await game.pixels('the first frame after Play again', () => window.firstFrame);
     // A fresh visit with the same progress: the desktop's first frame on a copy of the page's file,
     // and the page itself reloaded.
     const sdmc = new_sd_folder();
