@@ -13,28 +13,37 @@ bool same_fill(const DrawnArea& a, const DrawnArea& b)
     return a.fill_known() && b.fill_known() && a.fill() == b.fill() && a.same_size(b);
 }
 
-// How many of the first pixels of a and b are the same, give or take: counted in blocks of 16,
-// each compared without an early exit so that the compiler compares whole vectors at a time
-// (the browser's C library compares memory byte by byte). `length` when all are.
-int same_prefix(const std::uint32_t* a, const std::uint32_t* b, int length)
+// The pixels of a run that differ from what the canvas holds: [first, last) of `length`, first ==
+// last when none does. `differs(i)` compares pixel i. Looked for in blocks of 16 from each end, each
+// compared without an early exit so that the compiler compares whole vectors at a time (the
+// browser's C library compares memory byte by byte), then pixel by pixel inside the block found.
+struct DifferingSpan {
+    int first = 0;
+    int last = 0;
+};
+
+template <typename Differs>
+DifferingSpan differing_span(int length, Differs differs)
 {
     constexpr int block = 16;
-    int done = 0;
-    for (; done + block <= length; done += block) {
+    int first = 0;
+    while (first + block <= length) {
         std::uint32_t differing = 0;
-        for (int i = 0; i < block; ++i) differing |= a[done + i] ^ b[done + i];
-        if (differing != 0) return done;
+        for (int i = 0; i < block; ++i) differing |= differs(first + i);
+        if (differing != 0) break;
+        first += block;
     }
-    for (int i = done; i < length; ++i)
-        if (a[i] != b[i]) return done;
-    return length;
-}
-
-bool all_of_colour(const std::uint32_t* pixels, int length, std::uint32_t colour)
-{
-    std::uint32_t differing = 0;
-    for (int i = 0; i < length; ++i) differing |= pixels[i] ^ colour;
-    return differing == 0;
+    while (first < length && differs(first) == 0) ++first;
+    if (first == length) return {length, length};
+    int last = length;
+    while (last - block > first) {
+        std::uint32_t differing = 0;
+        for (int i = 1; i <= block; ++i) differing |= differs(last - i);
+        if (differing != 0) break;
+        last -= block;
+    }
+    while (differs(last - 1) == 0) --last;
+    return {first, last};
 }
 
 }  // namespace
@@ -113,13 +122,13 @@ void HandheldCanvas::put_run(const std::uint32_t* from, int length, int x, int y
 {
     std::uint32_t* to = &canvas_.at(x, y);
     if (changes != nullptr) {
-        // What comes before the first difference is there already.
-        const int same = same_prefix(from, to, length);
-        if (same == length) return;
-        from += same;
-        to += same;
-        x += same;
-        length -= same;
+        // Only what differs is copied and counted: the rest is there already.
+        const auto [first, last] = differing_span(length, [&](int i) { return from[i] ^ to[i]; });
+        if (first == last) return;
+        from += first;
+        to += first;
+        x += first;
+        length = last - first;
         changes->add(x, y, x + length);
     }
     std::copy_n(from, length, to);
@@ -130,7 +139,11 @@ void HandheldCanvas::fill_run(std::uint32_t colour, int length, int x, int y, Ch
     if (length <= 0) return;
     std::uint32_t* to = &canvas_.at(x, y);
     if (changes != nullptr) {
-        if (all_of_colour(to, length, colour)) return;
+        const auto [first, last] = differing_span(length, [&](int i) { return to[i] ^ colour; });
+        if (first == last) return;
+        to += first;
+        x += first;
+        length = last - first;
         changes->add(x, y, x + length);
     }
     std::fill_n(to, length, colour);
