@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -13,36 +17,65 @@ bool same_fill(const DrawnArea& a, const DrawnArea& b)
     return a.fill_known() && b.fill_known() && a.fill() == b.fill() && a.same_size(b);
 }
 
-// The pixels of a run that differ from what the canvas holds: [first, last) of `length`, first ==
-// last when none does. `differs(i)` compares pixel i. Looked for in blocks of 16 from each end, each
-// compared without an early exit so that the compiler compares whole vectors at a time (the
-// browser's C library compares memory byte by byte), then pixel by pixel inside the block found.
+constexpr int compared_block = 16;
+
+// Whether 16 pixels differ from 16 others (`other` null) or from one colour: with SSE2 where the
+// build has it, else a plain loop without an early exit (the browser's C library compares memory
+// byte by byte).
+#if defined(__SSE2__)
+bool sixteen_differ(const std::uint32_t* pixels, const std::uint32_t* other, std::uint32_t colour)
+{
+    const auto load = [](const std::uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    const __m128i fill = _mm_set1_epi32(static_cast<int>(colour));
+    __m128i differing = _mm_setzero_si128();
+    for (int i = 0; i < compared_block; i += 4)
+        differing = _mm_or_si128(differing, _mm_xor_si128(load(pixels + i), other ? load(other + i) : fill));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(differing, _mm_setzero_si128())) != 0xFFFF;
+}
+#else
+bool sixteen_differ(const std::uint32_t* pixels, const std::uint32_t* other, std::uint32_t colour)
+{
+    std::uint32_t differing = 0;
+    for (int i = 0; i < compared_block; ++i) differing |= pixels[i] ^ (other ? other[i] : colour);
+    return differing != 0;
+}
+#endif
+
+// A run being put on the canvas against what the canvas holds there.
+struct RunAgainstCanvas {
+    const std::uint32_t* from;
+    const std::uint32_t* to;
+
+    bool block_differs(int at) const { return sixteen_differ(from + at, to + at, 0); }
+    bool differs(int at) const { return from[at] != to[at]; }
+};
+
+// A colour filled over what the canvas holds.
+struct FillAgainstCanvas {
+    std::uint32_t colour;
+    const std::uint32_t* to;
+
+    bool block_differs(int at) const { return sixteen_differ(to + at, nullptr, colour); }
+    bool differs(int at) const { return to[at] != colour; }
+};
+
+// The pixels of a run of `length` that differ: [first, last), first == last when none does;
+// looked for a block at a time from each end, then pixel by pixel inside the block found.
 struct DifferingSpan {
     int first = 0;
     int last = 0;
 };
 
-template <typename Differs>
-DifferingSpan differing_span(int length, Differs differs)
+template <typename Comparison>
+DifferingSpan differing_span(int length, const Comparison& run)
 {
-    constexpr int block = 16;
     int first = 0;
-    while (first + block <= length) {
-        std::uint32_t differing = 0;
-        for (int i = 0; i < block; ++i) differing |= differs(first + i);
-        if (differing != 0) break;
-        first += block;
-    }
-    while (first < length && differs(first) == 0) ++first;
+    while (first + compared_block <= length && !run.block_differs(first)) first += compared_block;
+    while (first < length && !run.differs(first)) ++first;
     if (first == length) return {length, length};
     int last = length;
-    while (last - block > first) {
-        std::uint32_t differing = 0;
-        for (int i = 1; i <= block; ++i) differing |= differs(last - i);
-        if (differing != 0) break;
-        last -= block;
-    }
-    while (differs(last - 1) == 0) --last;
+    while (last - compared_block > first && !run.block_differs(last - compared_block)) last -= compared_block;
+    while (!run.differs(last - 1)) --last;
     return {first, last};
 }
 
@@ -123,7 +156,7 @@ void HandheldCanvas::put_run(const std::uint32_t* from, int length, int x, int y
     std::uint32_t* to = &canvas_.at(x, y);
     if (changes != nullptr) {
         // Only what differs is copied and counted: the rest is there already.
-        const auto [first, last] = differing_span(length, [&](int i) { return from[i] ^ to[i]; });
+        const auto [first, last] = differing_span(length, RunAgainstCanvas{from, to});
         if (first == last) return;
         from += first;
         to += first;
@@ -139,7 +172,7 @@ void HandheldCanvas::fill_run(std::uint32_t colour, int length, int x, int y, Ch
     if (length <= 0) return;
     std::uint32_t* to = &canvas_.at(x, y);
     if (changes != nullptr) {
-        const auto [first, last] = differing_span(length, [&](int i) { return to[i] ^ colour; });
+        const auto [first, last] = differing_span(length, FillAgainstCanvas{colour, to});
         if (first == last) return;
         to += first;
         x += first;
