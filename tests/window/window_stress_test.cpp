@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -157,6 +158,9 @@ TEST_P(WindowStressTest, AfterResizesFullscreenAndLayoutsTheGameRunsAndShowsTheR
     }
     const auto folder = scratch.path();
     std::filesystem::create_directories(folder / "card");
+    // A player who has played before: no first start's notice over the picture for its seconds.
+    std::filesystem::create_directories(folder / "config");
+    std::ofstream(folder / "config" / "settings.ini");
     ChildProcess game({program, "--scale", "1", "--seed", "1", "--sdmc", (folder / "card").string(), "--config-dir",
                        (folder / "config").string()});
     const std::string window = game_window();
