@@ -9,9 +9,11 @@
 #include <chrono>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "child_process.hpp"
+#include "patience.hpp"
 #include "scratch_folder.hpp"
 #include "sdl_events.hpp"
 #include "virtual_display.hpp"
@@ -70,13 +72,30 @@ private:
     static inline bool ready_ = false;
 };
 
-// Passes for a moment: the window manager's answers come in.
-void settle(WindowHost& host)
+// Runs the window's passes, at least one, until `shown` holds: the window manager's answers have
+// come in. False when they did not within a few seconds (stretched on a small or busy machine).
+template <typename Shown>
+bool passes_until(WindowHost& host, Shown shown)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    while (std::chrono::steady_clock::now() < until && host.keep_running()) {
+    const auto give_up = std::chrono::steady_clock::now() + testing_support::patience(std::chrono::seconds(5));
+    do {
+        if (!host.keep_running()) return false;
+        if (shown()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    } while (std::chrono::steady_clock::now() < give_up);
+    return false;
+}
+
+// The window manager has framed the window: it has a title bar. The window shown was mapped
+// before its host was made (settled_borders), so the manager's first moves are queued by then
+// and the first pass takes them.
+bool framed(const WindowHost& host) { return platform::borders_of(host.sdl_window()).top > 0; }
+
+std::string placed(const WindowHost& host)
+{
+    const PixelRect frame = frame_of(host);
+    return std::to_string(frame.x) + "," + std::to_string(frame.y) + " " + std::to_string(frame.width) + "x" +
+           std::to_string(frame.height);
 }
 
 TEST_F(WindowManagerTest, TheWholeWindowTitleBarIncludedIsOnTheScreenInEveryLayout)
@@ -87,19 +106,27 @@ TEST_F(WindowManagerTest, TheWholeWindowTitleBarIncludedIsOnTheScreenInEveryLayo
         platform::WindowSettings settings{.fps = 0};
         settings.layout.kind = kind;
         WindowHost host(settings);
-        settle(host);
+        const PixelRect usable = usable_area();
+        // The largest window of the layout that fits, title bar and all, on the screen.
+        const auto fitted = [&] {
+            const platform::WindowBorders borders = platform::borders_of(host.sdl_window());
+            const platform::PixelSize largest = platform::fitting_size(host.view().layout(), usable, borders);
+            return framed(host) && inside(frame_of(host), usable) &&
+                   platform::window_rect(host.sdl_window()).width == largest.width;
+        };
+        EXPECT_TRUE(passes_until(host, fitted)) << "framed and fitted: " << placed(host);
         const platform::WindowBorders borders = platform::borders_of(host.sdl_window());
         EXPECT_GT(borders.top, 0) << "openbox gives a title bar";
-        const PixelRect usable = usable_area();
         const PixelRect frame = frame_of(host);
-        EXPECT_TRUE(inside(frame, usable)) << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+        EXPECT_TRUE(inside(frame, usable)) << placed(host);
         const platform::PixelSize largest = platform::fitting_size(settings.layout, usable, borders);
         EXPECT_EQ(platform::window_rect(host.sdl_window()).width, largest.width) << "the largest that fits";
 
         press(host, SDLK_F10);  // the next layout, fitted again
-        settle(host);
+        EXPECT_TRUE(passes_until(host, [&] { return host.view().layout().kind != kind && fitted(); }))
+            << "the next layout fitted: " << placed(host);
         const PixelRect next = frame_of(host);
-        EXPECT_TRUE(inside(next, usable)) << next.x << "," << next.y << " " << next.width << "x" << next.height;
+        EXPECT_TRUE(inside(next, usable)) << placed(host);
     }
 }
 
@@ -111,7 +138,7 @@ TEST_F(WindowManagerTest, AKeptPlaceOpensWhereItWasAndAnUnchangedRunWritesNothin
     settings.messages = &messages;
     {
         WindowHost host(settings);
-        settle(host);
+        EXPECT_TRUE(passes_until(host, [&] { return framed(host); })) << "framed: " << placed(host);
         host.finish();
     }
     EXPECT_FALSE(std::filesystem::exists(config / "settings.ini"))
@@ -121,7 +148,12 @@ TEST_F(WindowManagerTest, AKeptPlaceOpensWhereItWasAndAnUnchangedRunWritesNothin
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         WindowHost host(settings);
-        settle(host);
+        EXPECT_TRUE(passes_until(host,
+                                 [&] {
+                                     return framed(host) && frame_of(host).x == 100 && frame_of(host).y == 30 &&
+                                            platform::window_rect(host.sdl_window()).width == 500;
+                                 }))
+            << "where it was kept: " << placed(host);
         EXPECT_EQ(frame_of(host).x, 100);
         EXPECT_EQ(frame_of(host).y, 30) << "the frame, not the inside, is where it was";
         EXPECT_EQ(platform::window_rect(host.sdl_window()).width, 500);
