@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "patience.hpp"
 #include "scratch_folder.hpp"
 #include "sdl_events.hpp"
 #include "virtual_display.hpp"
@@ -53,11 +54,12 @@ PixelRect rect_of(const WindowHost& host)
     return rect;
 }
 
-// Passes until `done` or two seconds, letting the X server's answers come in.
+// Passes until `done` or two seconds (stretched on a small or busy machine), letting the X
+// server's answers come in.
 template <typename Done>
 bool run_until(WindowHost& host, Done done)
 {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto give_up = std::chrono::steady_clock::now() + testing_support::patience(std::chrono::seconds(2));
     while (std::chrono::steady_clock::now() < give_up) {
         if (!host.keep_running()) return false;
         if (done()) return true;
