@@ -16,6 +16,7 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 # Emscripten's cache of system libraries comes with the package and is never rebuilt here.
 
 "$repository/platform/web/fetch_freetype.sh" "$web_build/freetype"
+"$repository/platform/web/fetch_zlib.sh" "$web_build/zlib"
 
 # A tree configured from another source folder (an older layout) cannot be reconfigured: start it anew.
 cache="$web_build/wasm/CMakeCache.txt"
@@ -27,6 +28,7 @@ native_tools=""
 [[ -n "${NATIVE_BUILD:-}" ]] && native_tools=$(realpath "$NATIVE_BUILD/tools")
 emcmake cmake -S "$repository" -B "$web_build/wasm" -DCMAKE_BUILD_TYPE=Release \
   -DTESSERAVOLTIX_FREETYPE="$web_build/freetype/install" \
+  -DTESSERAVOLTIX_ZLIB="$web_build/zlib/install" \
   -DTESSERAVOLTIX_NATIVE_TOOLS="$native_tools" \
   -DTESSERAVOLTIX_PAGE="$web_build" >/dev/null
 cmake --build "$web_build/wasm" -j "$jobs" --target tesseravoltix page_files

@@ -17,6 +17,8 @@ public:
     // changed, or none when the frame is the same.
     std::optional<CanvasArea> compose(const Canvas& top, const Canvas& bottom);
     const std::uint8_t* bytes() const { return reinterpret_cast<const std::uint8_t*>(words_.data()); }
+    // The composed frame as colour words.
+    const Canvas& canvas() const { return canvas_.canvas(); }
     static constexpr int width = handheld_width;
     static constexpr int height = handheld_height;
 

@@ -1,13 +1,15 @@
 # What the top-level tree needs for the web edition (configured with `emcmake cmake`, see
-# build.sh): FreeType built for wasm, and the build-time tools that make the assets, which run
+# build.sh): FreeType and zlib built for wasm, and the build-time tools that make the assets, which run
 # on this machine and so are built natively.
 #   TESSERAVOLTIX_FREETYPE      where FreeType for wasm is installed (include/, lib/)
+#   TESSERAVOLTIX_ZLIB          where zlib for wasm is installed (include/, lib/)
 #   TESSERAVOLTIX_NATIVE_TOOLS  a native build's tools/ folder to take the tools from; when empty,
 #                               they are built here, natively, in native-tools/
 #   TESSERAVOLTIX_PAGE          the folder that receives the page: index.html, .js, .wasm
 include(ExternalProject)
 
 set(TESSERAVOLTIX_FREETYPE "" CACHE PATH "FreeType installed for wasm")
+set(TESSERAVOLTIX_ZLIB "" CACHE PATH "zlib installed for wasm")
 set(TESSERAVOLTIX_NATIVE_TOOLS "" CACHE PATH "tools/ of a native build (empty: build the tools here)")
 set(TESSERAVOLTIX_PAGE ${CMAKE_BINARY_DIR}/page CACHE PATH "folder of the finished page")
 
@@ -20,6 +22,15 @@ add_library(PkgConfig::FREETYPE STATIC IMPORTED)
 set_target_properties(PkgConfig::FREETYPE PROPERTIES
   IMPORTED_LOCATION ${freetype_library}
   INTERFACE_INCLUDE_DIRECTORIES ${TESSERAVOLTIX_FREETYPE}/include/freetype2)
+
+set(zlib_library ${TESSERAVOLTIX_ZLIB}/lib/libz.a)
+if(NOT EXISTS ${zlib_library})
+  message(FATAL_ERROR "TESSERAVOLTIX_ZLIB: no lib/libz.a in '${TESSERAVOLTIX_ZLIB}' (build.sh makes it)")
+endif()
+add_library(PkgConfig::ZLIB STATIC IMPORTED)
+set_target_properties(PkgConfig::ZLIB PROPERTIES
+  IMPORTED_LOCATION ${zlib_library}
+  INTERFACE_INCLUDE_DIRECTORIES ${TESSERAVOLTIX_ZLIB}/include)
 
 set(build_tools picture-compiler png-to-rgba make-icon)
 if(TESSERAVOLTIX_NATIVE_TOOLS)

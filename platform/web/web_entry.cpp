@@ -2,24 +2,19 @@
 // folder on the browser's storage and fixes the clock for ?seed=N; once the storage is ready it
 // starts the services with the web host and the game, and the browser's animation frames run the
 // game's loop, one pass (PlayFrame) at a time, until SELECT ends it; the page's "Play again"
-// starts it anew. No call waits: nothing needs to unwind the game's stack.
+// starts it anew. No call waits: nothing needs to unwind the game's stack. With ?test-script in
+// the address it does none of this and plays the browser tests' scripts (test_script.hpp).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
 #include <optional>
 
-#include "3ds.h"
 #include "host/decimal.hpp"
-#include "host/game_globals.hpp"
-#include "host/running_services.hpp"
+#include "web/game_run.hpp"
 #include "web/page_bridge.hpp"
+#include "web/test_script.hpp"
 #include "web/web_host.hpp"
-
-// The game module's main in its three steps (source/main.cpp), run here from the page's frames.
-void StartGame();
-bool PlayFrame();
-void StopGame();
 
 namespace {
 
@@ -34,38 +29,27 @@ std::optional<std::uint64_t> page_seed()
     return seed;
 }
 
-// One run of the game in the page: the services and the game started as the game's main starts
-// them, every game variable as at a process start (a run after Play again too), its passes on the
-// frames the host lets through, and the end after SELECT.
+// One run of the game in the page, its passes on the frames the web host lets through, until
+// SELECT ends it.
 class PageRun {
 public:
-    PageRun(std::optional<std::uint64_t> seed, bool storage_kept) : host_({sd_folder, storage_kept})
+    PageRun(std::optional<std::uint64_t> seed, bool storage_kept)
+        : host_({sd_folder, storage_kept}), game_(host_, sd_folder, seed)
     {
-        services_.emplace(sd_folder, platform::RenameRule::replace, seed, host_);
-        platform::reset_game_globals();
-        StartGame();
     }
 
     // One animation frame; false once the game has ended.
     bool frame(double now_ms)
     {
         if (!host_.pass_due(now_ms)) return true;
-        if (aptMainLoop() && PlayFrame()) return true;
-        end();
+        if (game_.pass()) return true;
+        platform::page::report_end(0);
         return false;
     }
 
 private:
-    void end()
-    {
-        StopGame();
-        services_.reset();
-        host_.finish();
-        platform::page::report_end(0);
-    }
-
     platform::WebHost host_;
-    std::optional<platform::RunningServices> services_;
+    platform::GameRun game_;
 };
 
 EM_BOOL animation_frame(double now_ms, void* data)
@@ -95,6 +79,10 @@ int main()
 {
     platform::page::offer_keys();
     platform::page::offer_how_to_play();
+    if (platform::test_script::requested()) {
+        platform::test_script::offer();  // the browser tests' scripts instead of a game
+        return 0;
+    }
     platform::page::start_mount(sd_folder, nullptr);
     return 0;
 }

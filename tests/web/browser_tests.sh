@@ -2,7 +2,7 @@
 # The browser tests, as ctest runs them (tests/web/CMakeLists.txt):
 #   browser_tests.sh page PROGRAM BUILD        builds the web edition into BUILD/web with the
 #                                              tools of the native build BUILD (the web.page case)
-#   browser_tests.sh run PROGRAM BUILD FILE    runs one test file (input.test.mjs ...) against
+#   browser_tests.sh run PROGRAM BUILD FILE    runs one test file (buttons.test.mjs ...) against
 #                                              that page and the native PROGRAM (web.browser.*)
 # Exits 77 (skipped), saying why, when Emscripten, Chromium, Node.js 18 or later or playwright-core
 # is missing: `make test-web` installs them (Debian 12's own Node.js will do).

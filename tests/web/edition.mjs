@@ -16,7 +16,7 @@ import { start_browser } from './web_page.mjs';
 
 export const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const page_folder = process.env.TESSERAVOLTIX_WEB_PAGE ?? path.join(repository, 'build-web');
-const native_program =
+export const native_program =
   process.env.TESSERAVOLTIX_NATIVE_PROGRAM ?? path.join(repository, 'build-web/native/TESSERAVOLTIX_2DS');
 
 export const seed = 424242;

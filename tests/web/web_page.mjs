@@ -186,12 +186,27 @@ export class GamePage {
   }
 
   // The canvas's pixels, RGBA, 400 x 480.
-  async canvas() {
-    const bytes = await this.evaluate('the canvas\'s pixels', () => {
+  canvas() {
+    return this.pixels('the canvas\'s pixels', () => {
       const canvas = document.getElementById('screens');
-      return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+      return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     });
-    return Uint8Array.from(bytes);
+  }
+
+  // The bytes that `source` (run in the page) gives, a Uint8Array or Uint8ClampedArray, as a
+  // Uint8Array. They cross as one base64 string: as an array of numbers a frame costs seconds.
+  async pixels(what, source) {
+    const bytes = await within(what, 30, this.page.evaluateHandle(source), () => this.seen());
+    try {
+      const text = await this.evaluate(`${what} (base64)`, bytes => {
+        let binary = '';
+        for (let at = 0; at < bytes.length; at += 0x8000) binary += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
+        return btoa(binary);
+      }, bytes);
+      return new Uint8Array(Buffer.from(text, 'base64'));
+    } finally {
+      await bytes.dispose();
+    }
   }
 
   // The page point over bottom-screen pixel (x, y), at its centre whatever the layout and scale
