@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "child_process.hpp"
-#include "patience.hpp"
 #include "scratch_folder.hpp"
 #include "sdl_events.hpp"
 #include "virtual_display.hpp"
@@ -72,20 +71,6 @@ private:
     static inline bool ready_ = false;
 };
 
-// Runs the window's passes, at least one, until `shown` holds: the window manager's answers have
-// come in. False when they did not within a few seconds (stretched on a small or busy machine).
-template <typename Shown>
-bool passes_until(WindowHost& host, Shown shown)
-{
-    const auto give_up = std::chrono::steady_clock::now() + testing_support::patience(std::chrono::seconds(5));
-    do {
-        if (!host.keep_running()) return false;
-        if (shown()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < give_up);
-    return false;
-}
-
 // The window manager has framed the window: it has a title bar. The window shown was mapped
 // before its host was made (settled_borders), so the manager's first moves are queued by then
 // and the first pass takes them.
@@ -114,7 +99,7 @@ TEST_F(WindowManagerTest, TheWholeWindowTitleBarIncludedIsOnTheScreenInEveryLayo
             return framed(host) && inside(frame_of(host), usable) &&
                    platform::window_rect(host.sdl_window()).width == largest.width;
         };
-        EXPECT_TRUE(passes_until(host, fitted)) << "framed and fitted: " << placed(host);
+        EXPECT_TRUE(run_until(host, fitted)) << "framed and fitted: " << placed(host);
         const platform::WindowBorders borders = platform::borders_of(host.sdl_window());
         EXPECT_GT(borders.top, 0) << "openbox gives a title bar";
         const PixelRect frame = frame_of(host);
@@ -123,7 +108,7 @@ TEST_F(WindowManagerTest, TheWholeWindowTitleBarIncludedIsOnTheScreenInEveryLayo
         EXPECT_EQ(platform::window_rect(host.sdl_window()).width, largest.width) << "the largest that fits";
 
         press(host, SDLK_F10);  // the next layout, fitted again
-        EXPECT_TRUE(passes_until(host, [&] { return host.view().layout().kind != kind && fitted(); }))
+        EXPECT_TRUE(run_until(host, [&] { return host.view().layout().kind != kind && fitted(); }))
             << "the next layout fitted: " << placed(host);
         const PixelRect next = frame_of(host);
         EXPECT_TRUE(inside(next, usable)) << placed(host);
@@ -138,7 +123,7 @@ TEST_F(WindowManagerTest, AKeptPlaceOpensWhereItWasAndAnUnchangedRunWritesNothin
     settings.messages = &messages;
     {
         WindowHost host(settings);
-        EXPECT_TRUE(passes_until(host, [&] { return framed(host); })) << "framed: " << placed(host);
+        EXPECT_TRUE(run_until(host, [&] { return framed(host); })) << "framed: " << placed(host);
         host.finish();
     }
     EXPECT_FALSE(std::filesystem::exists(config / "settings.ini"))
@@ -148,11 +133,11 @@ TEST_F(WindowManagerTest, AKeptPlaceOpensWhereItWasAndAnUnchangedRunWritesNothin
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         WindowHost host(settings);
-        EXPECT_TRUE(passes_until(host,
-                                 [&] {
-                                     return framed(host) && frame_of(host).x == 100 && frame_of(host).y == 30 &&
-                                            platform::window_rect(host.sdl_window()).width == 500;
-                                 }))
+        EXPECT_TRUE(run_until(host,
+                              [&] {
+                                  return framed(host) && frame_of(host).x == 100 && frame_of(host).y == 30 &&
+                                         platform::window_rect(host.sdl_window()).width == 500;
+                              }))
             << "where it was kept: " << placed(host);
         EXPECT_EQ(frame_of(host).x, 100);
         EXPECT_EQ(frame_of(host).y, 30) << "the frame, not the inside, is where it was";
