@@ -27,7 +27,7 @@ TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-f
 WEB_PACKAGES := emscripten dpkg-dev
 # What the browser tests add to the web edition's; npm too, where no npm is on PATH (some Node.js
 # builds bring their own, and Debian's npm package would conflict with them):
-BROWSER_TEST_PACKAGES := chromium
+BROWSER_TEST_PACKAGES := chromium chromium-headless-shell
 # What `make fuzz` adds (libFuzzer comes with clang's runtime libraries):
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # What `make deb` adds to building (debian/control's Build-Depends are PLAY_PACKAGES, and

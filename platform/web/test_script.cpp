@@ -5,10 +5,10 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
-#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
+#include <utility>
 
 #include "host/input_script.hpp"
 #include "web/game_run.hpp"
@@ -22,26 +22,28 @@ EM_JS(int, page_test_script_requested, (), {
     return new URLSearchParams(location.search).has('test-script') ? 1 : 0;
 });
 
-// playScript hands the script's bytes over in a buffer the program keeps, then starts the run;
-// the run's end settles the promise (page_script_played). A run that the program cannot play
-// (a script it cannot read) rejects it.
-EM_JS(void, page_offer_test_script, (), {
+// playScript writes the script into the file `script_file` of the page's file system, which the
+// run reads as the desktop reads --input; the run's end settles the promise
+// (page_script_played). A script that the program cannot play (a bad line) rejects it.
+EM_JS(void, page_offer_test_script, (const char* script_file), {
     const page = tesseravoltixPage;
+    const file = UTF8ToString(script_file);
     page.storage = 'none';
     page.note('Test mode (test-script in the address): the page plays the scripts the browser tests hand ' +
               'it, on an SD folder in memory; stored progress is neither read nor written. ' +
               'Open the page without it to play.');
     page.playScript = (text, frames = 0) => new Promise((resolve, reject) => {
         if (page.scriptPlayed) return reject(new Error('a script is playing already'));
-        const bytes = new TextEncoder().encode(text);
-        const buffer = _tesseravoltix_script_buffer(bytes.length);  // may grow the memory: HEAPU8 after it
-        HEAPU8.set(bytes, buffer);
+        FS.writeFile(file, text);
         page.scriptPlayed = resolve;
         try {
             _tesseravoltix_play_script(frames);
         } catch (error) {
             page.scriptPlayed = null;
-            reject(new Error('the page could not play the script: ' + error));
+            // The web build catches no C++ exception, so the program's message is lost here: the
+            // desktop's --headless --input FILE names the bad line.
+            reject(new Error('the page could not read the script (exception ' + error + '); ' +
+                             'TESSERAVOLTIX_2DS --headless --input FILE says why'));
         }
     });
 });
@@ -63,11 +65,11 @@ EM_JS(void, page_script_played, (const char* digests_file, const char* sd_folder
 // tests' calls), so that a long script never holds the page for seconds.
 constexpr double slice_ms = 50;
 
+// The script handed over, and the run's folder: its SD folder and its digests.
+const std::filesystem::path script_file = "/test.script";
 const std::filesystem::path run_folder = "/test-script";
 const std::filesystem::path sd_folder = run_folder / "sdmc";
 const std::filesystem::path digests_file = run_folder / "frames.digests";
-
-std::string script_text;
 
 // A run from a first start: an empty SD folder, the clock fixed by the script's seed line.
 class ScriptRun {
@@ -106,18 +108,11 @@ EM_BOOL play_slice(double, void* data)
 
 }  // namespace
 
-// The buffer playScript writes the script's bytes into.
-extern "C" EMSCRIPTEN_KEEPALIVE char* tesseravoltix_script_buffer(int length)
-{
-    script_text.assign(static_cast<std::size_t>(length), '\0');
-    return script_text.data();
-}
-
-// Plays the script in the buffer, its first `frames` frames when that is not 0; the SD folder of
-// the run before is dropped.
+// Plays the script playScript wrote, its first `frames` frames when that is not 0; the SD folder
+// of the run before is dropped.
 extern "C" EMSCRIPTEN_KEEPALIVE void tesseravoltix_play_script(int frames)
 {
-    auto script = platform::parse_input_script(script_text, "the test script");
+    auto script = platform::read_input_script(script_file);
     std::filesystem::remove_all(run_folder);
     std::filesystem::create_directories(sd_folder);
     emscripten_set_timeout_loop(
@@ -129,6 +124,6 @@ namespace platform::test_script {
 
 bool requested() { return page_test_script_requested() != 0; }
 
-void offer() { page_offer_test_script(); }
+void offer() { page_offer_test_script(script_file.c_str()); }
 
 }  // namespace platform::test_script

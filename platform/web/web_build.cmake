@@ -13,24 +13,20 @@ set(TESSERAVOLTIX_ZLIB "" CACHE PATH "zlib installed for wasm")
 set(TESSERAVOLTIX_NATIVE_TOOLS "" CACHE PATH "tools/ of a native build (empty: build the tools here)")
 set(TESSERAVOLTIX_PAGE ${CMAKE_BINARY_DIR}/page CACHE PATH "folder of the finished page")
 
-set(freetype_library ${TESSERAVOLTIX_FREETYPE}/lib/libfreetype.a)
-if(NOT EXISTS ${freetype_library})
-  message(FATAL_ERROR "TESSERAVOLTIX_FREETYPE: no lib/libfreetype.a in '${TESSERAVOLTIX_FREETYPE}' (build.sh makes it)")
-endif()
-# Under the name pkg-config gives the desktop's, so that platform/text links either alike.
-add_library(PkgConfig::FREETYPE STATIC IMPORTED)
-set_target_properties(PkgConfig::FREETYPE PROPERTIES
-  IMPORTED_LOCATION ${freetype_library}
-  INTERFACE_INCLUDE_DIRECTORIES ${TESSERAVOLTIX_FREETYPE}/include/freetype2)
-
-set(zlib_library ${TESSERAVOLTIX_ZLIB}/lib/libz.a)
-if(NOT EXISTS ${zlib_library})
-  message(FATAL_ERROR "TESSERAVOLTIX_ZLIB: no lib/libz.a in '${TESSERAVOLTIX_ZLIB}' (build.sh makes it)")
-endif()
-add_library(PkgConfig::ZLIB STATIC IMPORTED)
-set_target_properties(PkgConfig::ZLIB PROPERTIES
-  IMPORTED_LOCATION ${zlib_library}
-  INTERFACE_INCLUDE_DIRECTORIES ${TESSERAVOLTIX_ZLIB}/include)
+# wasm_library(NAME FOLDER FILE INCLUDE): the library FOLDER/lib/FILE (fetched by build.sh) as
+# the imported target PkgConfig::NAME, the name pkg-config gives the desktop's, so that the
+# platform's libraries link either alike; its headers in FOLDER/INCLUDE.
+function(wasm_library name folder file include)
+  if(NOT EXISTS ${folder}/lib/${file})
+    message(FATAL_ERROR "no lib/${file} in '${folder}' (build.sh makes it)")
+  endif()
+  add_library(PkgConfig::${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(PkgConfig::${name} PROPERTIES
+    IMPORTED_LOCATION ${folder}/lib/${file}
+    INTERFACE_INCLUDE_DIRECTORIES ${folder}/${include})
+endfunction()
+wasm_library(FREETYPE ${TESSERAVOLTIX_FREETYPE} libfreetype.a include/freetype2)
+wasm_library(ZLIB ${TESSERAVOLTIX_ZLIB} libz.a include)
 
 set(build_tools picture-compiler png-to-rgba make-icon)
 if(TESSERAVOLTIX_NATIVE_TOOLS)

@@ -22,7 +22,8 @@ skip() {
   exit 77
 }
 command -v emcc >/dev/null || skip "Emscripten (emcc)"
-command -v chromium >/dev/null || command -v chromium-browser >/dev/null || skip "Chromium"
+command -v chromium-headless-shell >/dev/null || command -v chromium >/dev/null || command -v chromium-browser >/dev/null ||
+  skip "Chromium"
 command -v node >/dev/null || skip "Node.js"
 node_major=$(node -p 'process.versions.node.split(".")[0]')
 (( node_major >= 18 )) || skip "Node.js 18 or later (found $(node --version))"

@@ -73,6 +73,9 @@ async function play_in_page(session, script, name, frames = 0) {
                                 page.evaluate(([text, count]) => window.tesseravoltixPage.playScript(text, count),
                                               [script, frames]), seen);
     assert.deepEqual(errors, [], `the page's errors while it played ${name}`);
+    // A player's progress is the page's IndexedDB database: the test mode never opens one.
+    assert.deepEqual(await page.evaluate(() => indexedDB.databases()), [],
+                     `the page's databases after it played ${name}`);
     if (frames > 0) played.png = await page.evaluate(() => document.getElementById('screens').toDataURL('image/png'));
     return played;
   } finally {

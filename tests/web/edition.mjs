@@ -68,7 +68,7 @@ export function native(steps, sdmc) {
 export function browser_per_file() {
   const holder = { session: null };
   before(async () => {
-    holder.session = await start_browser(page_folder);
+    holder.session = await start_browser(page_folder, { headless_shell: true });
   });
   after(async () => {
     await holder.session?.close();

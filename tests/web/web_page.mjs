@@ -10,9 +10,12 @@ import { serve_page } from '../../platform/web/serve.mjs';
 
 export const handheld = { width: 400, height: 480, bottom_left: 40, bottom_top: 240 };
 
-function chromium_path() {
+// CHROMIUM, else Debian's Chromium; with `headless_shell`, its headless shell first where it is
+// installed: the same engine without the browser's own windows, at about half the processor time.
+function chromium_path(headless_shell) {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+  const names = [...(headless_shell ? ['chromium-headless-shell'] : []), 'chromium', 'chromium-browser'];
+  return execFileSync('sh', ['-c', names.map(name => `command -v ${name}`).join(' || ')], { encoding: 'utf8' }).trim();
 }
 
 // The bounds are set for an unloaded machine of eight cores or more and stretched on a smaller
@@ -80,12 +83,12 @@ export async function serve_folder(folder) {
 }
 
 // One browser (Debian's Chromium, with a new profile of playwright's own) and one page server
-// for a test file.
-export async function start_browser(page_folder) {
+// for a test file (`headless_shell`: the tests', see chromium_path).
+export async function start_browser(page_folder, { headless_shell = false } = {}) {
   const server = await serve_folder(page_folder);
   try {
     const browser = await chromium.launch({
-      executablePath: chromium_path(),
+      executablePath: chromium_path(headless_shell),
       // Chromium's sandbox does not start as root; everyone else keeps it.
       chromiumSandbox: process.getuid() !== 0,
       args: ['--disable-gpu', '--disable-background-networking', '--no-first-run'],
