@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -13,28 +17,66 @@ bool same_fill(const DrawnArea& a, const DrawnArea& b)
     return a.fill_known() && b.fill_known() && a.fill() == b.fill() && a.same_size(b);
 }
 
-// How many of the first pixels of a and b are the same, give or take: counted in blocks of 16,
-// each compared without an early exit so that the compiler compares whole vectors at a time
-// (the browser's C library compares memory byte by byte). `length` when all are.
-int same_prefix(const std::uint32_t* a, const std::uint32_t* b, int length)
-{
-    constexpr int block = 16;
-    int done = 0;
-    for (; done + block <= length; done += block) {
-        std::uint32_t differing = 0;
-        for (int i = 0; i < block; ++i) differing |= a[done + i] ^ b[done + i];
-        if (differing != 0) return done;
-    }
-    for (int i = done; i < length; ++i)
-        if (a[i] != b[i]) return done;
-    return length;
-}
+constexpr int compared_block = 16;
 
-bool all_of_colour(const std::uint32_t* pixels, int length, std::uint32_t colour)
+// Whether 16 pixels differ from 16 others (`other` null) or from one colour: with SSE2 where the
+// build has it, else a plain loop without an early exit (the browser's C library compares memory
+// byte by byte).
+#if defined(__SSE2__)
+bool sixteen_differ(const std::uint32_t* pixels, const std::uint32_t* other, std::uint32_t colour)
+{
+    const auto load = [](const std::uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    const __m128i fill = _mm_set1_epi32(static_cast<int>(colour));
+    __m128i differing = _mm_setzero_si128();
+    for (int i = 0; i < compared_block; i += 4)
+        differing = _mm_or_si128(differing, _mm_xor_si128(load(pixels + i), other ? load(other + i) : fill));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(differing, _mm_setzero_si128())) != 0xFFFF;
+}
+#else
+bool sixteen_differ(const std::uint32_t* pixels, const std::uint32_t* other, std::uint32_t colour)
 {
     std::uint32_t differing = 0;
-    for (int i = 0; i < length; ++i) differing |= pixels[i] ^ colour;
-    return differing == 0;
+    for (int i = 0; i < compared_block; ++i) differing |= pixels[i] ^ (other ? other[i] : colour);
+    return differing != 0;
+}
+#endif
+
+// A run being put on the canvas against what the canvas holds there.
+struct RunAgainstCanvas {
+    const std::uint32_t* from;
+    const std::uint32_t* to;
+
+    bool block_differs(int at) const { return sixteen_differ(from + at, to + at, 0); }
+    bool differs(int at) const { return from[at] != to[at]; }
+};
+
+// A colour filled over what the canvas holds.
+struct FillAgainstCanvas {
+    std::uint32_t colour;
+    const std::uint32_t* to;
+
+    bool block_differs(int at) const { return sixteen_differ(to + at, nullptr, colour); }
+    bool differs(int at) const { return to[at] != colour; }
+};
+
+// The pixels of a run of `length` that differ: [first, last), first == last when none does;
+// looked for a block at a time from each end, then pixel by pixel inside the block found.
+struct DifferingSpan {
+    int first = 0;
+    int last = 0;
+};
+
+template <typename Comparison>
+DifferingSpan differing_span(int length, const Comparison& run)
+{
+    int first = 0;
+    while (first + compared_block <= length && !run.block_differs(first)) first += compared_block;
+    while (first < length && !run.differs(first)) ++first;
+    if (first == length) return {length, length};
+    int last = length;
+    while (last - compared_block > first && !run.block_differs(last - compared_block)) last -= compared_block;
+    while (!run.differs(last - 1)) --last;
+    return {first, last};
 }
 
 }  // namespace
@@ -113,13 +155,13 @@ void HandheldCanvas::put_run(const std::uint32_t* from, int length, int x, int y
 {
     std::uint32_t* to = &canvas_.at(x, y);
     if (changes != nullptr) {
-        // What comes before the first difference is there already.
-        const int same = same_prefix(from, to, length);
-        if (same == length) return;
-        from += same;
-        to += same;
-        x += same;
-        length -= same;
+        // Only what differs is copied and counted: the rest is there already.
+        const auto [first, last] = differing_span(length, RunAgainstCanvas{from, to});
+        if (first == last) return;
+        from += first;
+        to += first;
+        x += first;
+        length = last - first;
         changes->add(x, y, x + length);
     }
     std::copy_n(from, length, to);
@@ -130,7 +172,11 @@ void HandheldCanvas::fill_run(std::uint32_t colour, int length, int x, int y, Ch
     if (length <= 0) return;
     std::uint32_t* to = &canvas_.at(x, y);
     if (changes != nullptr) {
-        if (all_of_colour(to, length, colour)) return;
+        const auto [first, last] = differing_span(length, FillAgainstCanvas{colour, to});
+        if (first == last) return;
+        to += first;
+        x += first;
+        length = last - first;
         changes->add(x, y, x + length);
     }
     std::fill_n(to, length, colour);

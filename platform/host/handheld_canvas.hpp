@@ -33,8 +33,8 @@ public:
     // A screen image that says what was drawn on it (Canvas::drawn, as the renderer's stored
     // images do) is copied only where it or the image copied before it was drawn on.
     void compose(const Canvas& top, const Canvas& bottom);
-    // The same, comparing what it copies with what the canvas held: the block around every pixel
-    // that changed, none (nullopt) when the canvas is as it was.
+    // The same, comparing what it copies with what the canvas held: the smallest block holding every
+    // pixel that changed, none (nullopt) when the canvas is as it was.
     std::optional<CanvasArea> compose_changes(const Canvas& top, const Canvas& bottom);
     const Canvas& canvas() const { return canvas_; }
 

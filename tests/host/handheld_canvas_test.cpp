@@ -2,7 +2,9 @@
 // screens made pixel by pixel: after every frame they must be the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -43,8 +45,8 @@ protected:
     void SetUp() override { platform::reset_screens(); }
     void TearDown() override { sf2d_fini(); }
 
-    // Every other compose says what changed: a block holding every pixel that differs from
-    // what the canvas held, none when no pixel does.
+    // Every other compose says what changed: the smallest block holding every pixel that differs
+    // from what the canvas held, none when no pixel does.
     void compose_both(const platform::Canvas& top, const platform::Canvas& bottom)
     {
         everything = plain_handheld(top, bottom);
@@ -54,17 +56,17 @@ protected:
         }
         const auto before = pixels_of(changed_only.canvas());
         const auto area = changed_only.compose_changes(top, bottom);
-        bool any_changed = false;
+        std::optional<platform::CanvasArea> differing;
         for (int y = 0; y < 480; ++y) {
             for (int x = 0; x < 400; ++x) {
-                const std::size_t at = std::size_t(y) * 400 + x;
-                if (before[at] == everything[at]) continue;
-                any_changed = true;
-                ASSERT_TRUE(area && x >= area->x0 && x < area->x1 && y >= area->y0 && y < area->y1)
-                    << "pixel " << x << ',' << y << " changed outside the block";
+                if (before[std::size_t(y) * 400 + x] == everything[std::size_t(y) * 400 + x]) continue;
+                if (!differing) differing = platform::CanvasArea{x, y, x + 1, y + 1};
+                differing->x0 = std::min(differing->x0, x);
+                differing->x1 = std::max(differing->x1, x + 1);
+                differing->y1 = y + 1;
             }
         }
-        EXPECT_EQ(area.has_value(), any_changed);
+        EXPECT_EQ(area, differing);
     }
     int composes = 0;
     void compose_screens() { compose_both(platform::stored_image(GFX_TOP), platform::stored_image(GFX_BOTTOM)); }

@@ -61,8 +61,8 @@ TEST_F(TextOnScreen, LinesAreCutAt255Bytes)
     const int spaces_width = sftd_get_text_width(font, 8, std::string(254, ' ').c_str());
     const int space = sftd_get_text_width(font, 8, " ");
     ASSERT_GT(space, 0);
-    const std::string last_kept = std::string(254, ' ') + "H";
-    const std::string first_cut = std::string(255, ' ') + "H";
+    const std::string last_kept = std::string(254, ' ') + 'H';
+    const std::string first_cut = std::string(255, ' ') + 'H';
     top_frame([&] { sftd_draw_textf(font, 20 - spaces_width, 50, white, 8, "%s", last_kept.c_str()); });
     EXPECT_EQ(top_ink().left, 20);
     top_frame([&] { sftd_draw_textf(font, 20 - spaces_width - space, 50, white, 8, "%s", first_cut.c_str()); });

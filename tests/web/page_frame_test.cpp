@@ -39,8 +39,8 @@ TEST(PageFrame, PutsTheScreensInPlaceAsBytesRedGreenBlueAlpha)
     }
 }
 
-// After the first frame, only the block around what differs is converted and put (images without
-// a drawn area are compared row by row); an equal frame, nothing.
+// After the first frame, only the smallest block holding what differs is converted and put (images
+// without a drawn area are compared row by row); an equal frame, nothing.
 TEST(PageFrame, ConvertsOnlyTheBlockThatChanged)
 {
     std::vector<std::uint32_t> top_pixels(400 * 240, 0x112233FFu);
@@ -53,16 +53,17 @@ TEST(PageFrame, ConvertsOnlyTheBlockThatChanged)
 
     top_pixels[5 + 200 * 400] = 0xA0B0C0FFu;
     bottom_pixels[7 + 10 * 320] = 0x0A0B0CFFu;  // handheld row 250
-    EXPECT_EQ(frame.compose(top, bottom), (platform::CanvasArea{0, 200, 400, 251}));
+    EXPECT_EQ(frame.compose(top, bottom), (platform::CanvasArea{5, 200, 48, 251}));
     using Bytes = std::array<std::uint8_t, 4>;
     EXPECT_EQ(bytes_at(frame, 5, 200), (Bytes{0xA0, 0xB0, 0xC0, 0xFF}));
     EXPECT_EQ(bytes_at(frame, 47, 250), (Bytes{0x0A, 0x0B, 0x0C, 0xFF}));
     EXPECT_EQ(bytes_at(frame, 5, 199), (Bytes{0x11, 0x22, 0x33, 0xFF})) << "rows outside keep what they held";
     EXPECT_EQ(bytes_at(frame, 47, 251), (Bytes{0x44, 0x55, 0x66, 0xFF}));
+    EXPECT_EQ(bytes_at(frame, 48, 250), (Bytes{0x44, 0x55, 0x66, 0xFF})) << "columns outside too";
     EXPECT_EQ(frame.compose(top, bottom), std::nullopt);
 
-    bottom_pixels[7 + 10 * 320] = 0x445566FFu;  // back as it was: the bottom screen's columns only
-    EXPECT_EQ(frame.compose(top, bottom), (platform::CanvasArea{40, 250, 360, 251}));
+    bottom_pixels[7 + 10 * 320] = 0x445566FFu;  // back as it was: that pixel only
+    EXPECT_EQ(frame.compose(top, bottom), (platform::CanvasArea{47, 250, 48, 251}));
     EXPECT_EQ(bytes_at(frame, 47, 250), (Bytes{0x44, 0x55, 0x66, 0xFF}));
 }
 
