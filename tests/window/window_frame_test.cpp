@@ -42,7 +42,7 @@ protected:
         manager_ = std::make_unique<testing_support::ChildProcess>(
             std::vector<std::string>{window_manager, "--startup", "touch " + running.string()},
             std::vector<std::string>{"DISPLAY=" + display_.name()});
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto give_up = std::chrono::steady_clock::now() + testing_support::patience(std::chrono::seconds(10));
         while (!std::filesystem::exists(running) && std::chrono::steady_clock::now() < give_up) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
