@@ -7,8 +7,8 @@ namespace bench {
 namespace {
 
 // Goals, as ratios measured in one run on one machine.
-constexpr double most_menu_over_floor = 1.6;
-constexpr double most_puzzle_over_floor = 3.5;
+constexpr double most_menu_over_floor = 1.5;
+constexpr double most_puzzle_over_floor = 3.0;
 constexpr double least_sdl2_over_frame = 10.0;
 constexpr double most_peak_mib = 16.0;
 constexpr double most_dumped_over_undumped = 15.0;
@@ -88,7 +88,7 @@ void SummaryReporter::print_summary(std::ostream& out) const
                 << " / floor (wmemset) = " << format("%5.2f", frame->real_seconds / widest_floor->real_seconds)
                 << "   for context\n";
     };
-    over_floors("ours  ", ours, most_menu_over_floor, "<= 1.6");
+    over_floors("ours  ", ours, most_menu_over_floor, "<= 1.5");
     if (ours && sdl2) {
         const double ratio = sdl2->real_seconds / ours->real_seconds;
         goal("SDL2 / ours               = ", ratio, "%5.1f", ratio >= least_sdl2_over_frame, ">= 10 ");
@@ -97,7 +97,7 @@ void SummaryReporter::print_summary(std::ostream& out) const
     out << "Puzzle frame: drag, solved overlay, MEDIUM preview\n";
     time("ours: game code, text, store into the headless host", "BM_PuzzleFrame_DragSolvedPreview", 1e6, "us");
     time("ours: the same rectangles and clears only         ", "BM_PuzzleFrame_OurRectangles", 1e6, "us");
-    over_floors("ours  ", find("BM_PuzzleFrame_DragSolvedPreview"), most_puzzle_over_floor, "<= 3.5");
+    over_floors("ours  ", find("BM_PuzzleFrame_DragSolvedPreview"), most_puzzle_over_floor, "<= 3.0");
 
     out << "Other steps\n";
     time("the menu page's 13 texts, glyphs cached           ", "BM_Text_MenuPageLines", 1e6, "us");

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 #include "render/blend.hpp"
 
@@ -63,6 +64,21 @@ std::uint32_t* row_start(Canvas& canvas, int y)
     } else if (count == 1) {
         *pixels = colour;
     }
+}
+
+// A run of one colour, as a refill's. glibc's wmemset stores long runs with the widest registers
+// the processor has (picked when the program starts); other C libraries' (the web build's) store
+// a word at a time, so there the compiler's loop stores them.
+void fill_span(std::uint32_t* pixels, std::size_t count, std::uint32_t colour)
+{
+    constexpr std::size_t long_run = 32;
+    if (count < long_run) return store_span(pixels, static_cast<int>(count), colour);
+#if defined(__GLIBC__)
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "wmemset stores 32-bit words");
+    std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(colour), count);
+#else
+    std::fill_n(pixels, count, colour);
+#endif
 }
 
 // `rows` rows of `count` pixels, `stride` apart, stored. With SSE2, rows of 4 to 16 pixels (the
@@ -223,11 +239,12 @@ void clear(Canvas& canvas, std::uint32_t colour)
 {
     if (canvas.pixels == nullptr || canvas.width <= 0 || canvas.height <= 0) return;
     if (canvas.drawn != nullptr && canvas.drawn->holds(colour)) {
-        canvas.drawn->restore(
-            colour, [&](int row, int x0, int x1) { store_span(row_start(canvas, row) + x0, x1 - x0, colour); });
+        canvas.drawn->restore(colour, [&](int row, int x0, int x1) {
+            fill_span(row_start(canvas, row) + x0, static_cast<std::size_t>(x1 - x0), colour);
+        });
         return;
     }
-    std::fill_n(canvas.pixels, static_cast<std::size_t>(canvas.width) * canvas.height, colour);
+    fill_span(canvas.pixels, static_cast<std::size_t>(canvas.width) * canvas.height, colour);
     if (canvas.drawn != nullptr) canvas.drawn->filled(colour);
 }
 

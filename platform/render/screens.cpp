@@ -1,11 +1,10 @@
-// The screens' surfaces and stored images, and the sf2d_ frame calls that move between them.
-// Storing a frame swaps the surface's buffer with the stored image's; the next frame on that
-// screen starts by refilling only what was drawn on the buffer it gets back.
+// The screens and the sf2d_ frame calls that draw on them. Each screen has one buffer: a frame is
+// drawn where the last one is shown, and the next frame on that screen starts by refilling only
+// what the last one drew, so a frame touches little more memory than it draws.
 #include "render/screens.hpp"
 
 #include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "render/draw_capture.hpp"
@@ -18,16 +17,13 @@ namespace {
 constexpr std::uint32_t default_clear_colour = 0x000000FFu;
 constexpr std::uint32_t opaque_alpha = 0x000000FFu;
 
-// One screen: the surface frames are drawn on and the image last stored from it.
+// One screen: its image, which frames are drawn on and which shows the last one stored.
 struct Screen {
-    std::vector<std::uint32_t> surface_pixels;
-    std::vector<std::uint32_t> stored_pixels;
-    DrawnArea surface_drawn;
-    DrawnArea stored_drawn;
-    Canvas surface;
-    Canvas stored;
-    std::uint32_t surface_fill = default_clear_colour;  // the colour the surface was last cleared to
-    bool surface_cleared = true;                        // false from a store until the next frame clears the surface
+    std::vector<std::uint32_t> pixels;
+    DrawnArea drawn;
+    Canvas image;
+    std::uint32_t fill = default_clear_colour;  // the colour the image was last cleared to
+    bool cleared = true;                        // false from a store until the next frame clears the image
 };
 
 struct ScreenState {
@@ -45,39 +41,24 @@ std::vector<CapturedFrame>* capture = nullptr;  // frames being recorded, or nul
 
 void allocate(Screen& screen, int width)
 {
-    const std::size_t pixel_count = static_cast<std::size_t>(width) * screen_height;
-    screen.surface_pixels.assign(pixel_count, default_clear_colour);
-    screen.stored_pixels.assign(pixel_count, default_clear_colour);
-    screen.surface_drawn = DrawnArea(width, screen_height);
-    screen.stored_drawn = DrawnArea(width, screen_height);
-    screen.surface_drawn.filled(default_clear_colour);
-    screen.stored_drawn.filled(default_clear_colour);
-    screen.surface = {screen.surface_pixels.data(), width, screen_height, &screen.surface_drawn};
-    screen.stored = {screen.stored_pixels.data(), width, screen_height, &screen.stored_drawn};
-    screen.surface_fill = default_clear_colour;
-    screen.surface_cleared = true;
+    screen.pixels.assign(static_cast<std::size_t>(width) * screen_height, default_clear_colour);
+    screen.drawn = DrawnArea(width, screen_height);
+    screen.drawn.filled(default_clear_colour);
+    screen.image = {screen.pixels.data(), width, screen_height, &screen.drawn};
+    screen.fill = default_clear_colour;
+    screen.cleared = true;
 }
 
 bool is_screen(gfxScreen_t screen) { return screen == GFX_TOP || screen == GFX_BOTTOM; }
 
-// The surface becomes the stored image; the old image's buffer becomes the next surface, to be
-// cleared when a frame starts on it.
-void store_frame(Screen& screen)
-{
-    std::swap(screen.surface_pixels, screen.stored_pixels);
-    std::swap(screen.surface.pixels, screen.stored.pixels);
-    std::swap(screen.surface_drawn, screen.stored_drawn);
-    screen.surface_cleared = false;
-}
-
 // Every frame starts from the clear colour: after a store, or when the colour has changed since
-// the surface was cleared. A frame started again without an end keeps what it drew.
-void ready_surface(Screen& screen, std::uint32_t clear_colour)
+// the image was cleared. A frame started again without an end keeps what it drew.
+void ready_image(Screen& screen, std::uint32_t clear_colour)
 {
-    if (screen.surface_cleared && screen.surface_fill == clear_colour) return;
-    clear(screen.surface, clear_colour);
-    screen.surface_fill = clear_colour;
-    screen.surface_cleared = true;
+    if (screen.cleared && screen.fill == clear_colour) return;
+    clear(screen.image, clear_colour);
+    screen.fill = clear_colour;
+    screen.cleared = true;
 }
 
 }  // namespace
@@ -85,10 +66,10 @@ void ready_surface(Screen& screen, std::uint32_t clear_colour)
 const Canvas& stored_image(gfxScreen_t screen)
 {
     if (!state.initialised || !is_screen(screen)) return no_image;
-    return state.screens[screen].stored;
+    return state.screens[screen].image;
 }
 
-Canvas* frame_surface() { return state.frame_screen ? &state.frame_screen->surface : nullptr; }
+Canvas* frame_surface() { return state.frame_screen ? &state.frame_screen->image : nullptr; }
 
 bool vblank_wait_requested() { return state.vblank_wait; }
 
@@ -108,7 +89,7 @@ void capture_frames(std::vector<CapturedFrame>* frames) { capture = frames; }
 [[gnu::noinline]] void capture_and_fill(int x, int y, int w, int h, std::uint32_t colour)
 {
     if (!capture->empty()) capture->back().rectangles.push_back({x, y, w, h, colour});
-    fill_rect(state.frame_screen->surface, x, y, w, h, colour);
+    fill_rect(state.frame_screen->image, x, y, w, h, colour);
 }
 
 void capture_text(int x, int y, std::uint32_t colour, unsigned size, const char* line)
@@ -148,7 +129,7 @@ extern "C" void sf2d_start_frame(gfxScreen_t screen, gfx3dSide_t side)
     state.frame_screen = nullptr;
     if (!state.initialised || !platform::is_screen(screen) || side != GFX_LEFT || !platform::drawing_on) return;
     platform::Screen& target = state.screens[screen];
-    platform::ready_surface(target, state.clear_colour);
+    platform::ready_image(target, state.clear_colour);
     state.frame_screen = &target;
     if (capture != nullptr) capture->push_back({screen, state.clear_colour, {}, {}});
 }
@@ -156,14 +137,14 @@ extern "C" void sf2d_start_frame(gfxScreen_t screen, gfx3dSide_t side)
 extern "C" void sf2d_end_frame(void)
 {
     if (state.frame_screen == nullptr) return;
-    platform::store_frame(*state.frame_screen);
+    state.frame_screen->cleared = false;  // the refill waits for the next frame on the screen
     state.frame_screen = nullptr;
 }
 
 extern "C" void sf2d_swapbuffers(void)
 {
     if (!state.initialised) return;
-    platform::current_host().present(state.screens[GFX_TOP].stored, state.screens[GFX_BOTTOM].stored);
+    platform::current_host().present(state.screens[GFX_TOP].image, state.screens[GFX_BOTTOM].image);
 }
 
 extern "C" void sf2d_draw_rectangle(int x, int y, int w, int h, u32 color)
@@ -171,5 +152,5 @@ extern "C" void sf2d_draw_rectangle(int x, int y, int w, int h, u32 color)
     if (state.frame_screen == nullptr) return;
     if (capture != nullptr) [[unlikely]]
         return platform::capture_and_fill(x, y, w, h, color);
-    platform::fill_rect(state.frame_screen->surface, x, y, w, h, color);
+    platform::fill_rect(state.frame_screen->image, x, y, w, h, color);
 }

@@ -140,6 +140,20 @@ TEST_F(Screens, SwapPresentsBothImagesAndKeepsAnUndrawnScreensLastImage)
     expect_block({const_cast<std::uint32_t*>(second.bottom.data()), 320, 240}, 0, 0, 4, 4, 0x0000FFFFu, 0x000000FFu);
 }
 
+// One buffer a screen: a swap while a frame is open shows that frame as far as it is drawn.
+TEST_F(Screens, ASwapDuringAFrameShowsItAsDrawnSoFar)
+{
+    draw_frame(GFX_TOP, 0, 0, 2, 2, 0xFF0000FFu);
+    sf2d_start_frame(GFX_TOP, GFX_LEFT);
+    sf2d_draw_rectangle(5, 5, 1, 1, 0x00FF00FFu);
+    sf2d_swapbuffers();
+    sf2d_end_frame();
+
+    ASSERT_EQ(host.frames.size(), 1u);
+    expect_block({host.frames[0].top.data(), 400, 240}, 5, 5, 1, 1, 0x00FF00FFu, 0x000000FFu);
+    expect_block(top(), 5, 5, 1, 1, 0x00FF00FFu, 0x000000FFu);
+}
+
 TEST_F(Screens, FramesAllocateNothing)
 {
     platform::install_host(nullptr);  // the recording host allocates; the idle one does not
