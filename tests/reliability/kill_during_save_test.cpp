@@ -6,8 +6,10 @@
 //   Placed kills: the run stops itself at a named step of its save (TESSERAVOLTIX_STOP_SAVE_AT,
 //   platform/system/save_stop.hpp), the test sees what the folder holds there, kills it, and
 //   knows which progress the restart must find, however long a save takes on this disk.
-//   Timed kills: many kills at seeded random moments from the start, around the time a save
-//   takes here, for the moments between the named steps.
+//   Timed kills: for the moments between the named steps, each run stops itself at the save's
+//   first step, goes on, and is killed at a seeded random moment within twice the time the rest
+//   of a save takes here: every kill falls inside the save or just after it, however long the
+//   program takes to start and the disk to sync.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -15,6 +17,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "child_process.hpp"
 #include "game_harness.hpp"
@@ -40,7 +44,7 @@ using testing_support::ChildProcess;
 
 constexpr std::string_view save_name = "TESSERAVOLTIX_2DS.sav";
 constexpr std::string_view temp_prefix = "TESSERAVOLTIX_2DS.sav.tmp";  // each run adds its own ending
-constexpr int timed_kills = 250;                                       // for each rule
+constexpr int timed_kills = 60;                                        // for each rule
 
 // Change notifications for one folder: files moved in.
 class FolderWatch {
@@ -81,9 +85,9 @@ class SolvingRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // 300 idle menu frames before the picture opens, then a long idle tail: the program is
+        // A few idle menu frames before the picture opens, then a long idle tail: the program is
         // always still running when it is killed.
-        script_ = testing_support::solving_script(seed, old_progress_, 300, 200'000);
+        script_ = testing_support::solving_script(seed, old_progress_, 10, 200'000);
         std::ofstream(script_file_) << script_.text;
         ASSERT_EQ(script_.progress_after.size(), 162u);
         ASSERT_NE(script_.progress_after, old_progress_);
@@ -223,33 +227,41 @@ class KilledAtRandom : public SolvingRun, public ::testing::WithParamInterface<T
 TEST_P(KilledAtRandom, ARestartAfterEveryKillFindsTheOldOrTheNewProgressAndNoTemporaryFile)
 {
     const TimedKill& kill = GetParam();
-    // How long a run takes to finish its save here, to spread the kills around it.
-    std::chrono::microseconds save_time{};
-    {
+    const std::vector<std::string> stop_at_first_step{"TESSERAVOLTIX_STOP_SAVE_AT=opened"};
+    // How long the rest of a save takes here once it goes on from its first step (the shortest
+    // of three saves: a busy moment only makes one longer), to spread the kills over it.
+    auto rest_of_save = std::chrono::microseconds::max();
+    for (int save = 0; save < 3; ++save) {
+        const auto child = start_solving(kill.card, std::nullopt, stop_at_first_step);
+        ASSERT_TRUE(child->wait_stopped(1min)) << "the run ended before its save began: " << child->wait().err;
         FolderWatch watch(card_.path());
-        const auto child = start_solving(kill.card);
-        const auto started = Clock::now();
-        ASSERT_TRUE(watch.wait_for_move(save_name, testing_support::patience(1min))) << "the program never saved";
-        save_time = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+        const auto went_on = Clock::now();
+        child->kill(SIGCONT);
+        ASSERT_TRUE(watch.wait_for_move(save_name, testing_support::patience(1min))) << "the save never ended";
+        rest_of_save =
+            std::min(rest_of_save, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - went_on));
         ASSERT_EQ(testing_support::read_bytes(save_file()), script_.progress_after);
     }
 
     std::mt19937_64 random(kill.random_seed);
     int new_seen = 0;
     for (int run = 0; run < timed_kills && !HasFailure(); ++run) {
-        const auto child = start_solving(kill.card);
+        const auto child = start_solving(kill.card, std::nullopt, stop_at_first_step);
+        ASSERT_TRUE(child->wait_stopped(1min))
+            << "run " << run << " ended before its save began: " << child->wait().err;
         const auto delay =
-            std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(0, 2 * save_time.count())(random));
+            std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(0, 2 * rest_of_save.count())(random));
+        child->kill(SIGCONT);
         std::this_thread::sleep_for(delay);
         child->kill(SIGKILL);
         const auto end = child->wait();
         ASSERT_EQ(end.signal, SIGKILL) << "run " << run << " ended by itself: " << end.err;
         new_seen += restart_finds_old_or_new(
-            kill.card, "in run " + std::to_string(run) + ", " + std::to_string(delay.count()) + " us after the start");
+            kill.card, "in run " + std::to_string(run) + ", " + std::to_string(delay.count()) + " us into the save");
     }
     // Where each kill fell depends on this machine's speed: the placed kills cover every step.
-    std::printf("%s: %d kills left the old progress, %d the new; a save took %lld us from the start\n", kill.name,
-                timed_kills - new_seen, new_seen, static_cast<long long>(save_time.count()));
+    std::printf("%s: %d kills left the old progress, %d the new; the save took %lld us after its first step\n",
+                kill.name, timed_kills - new_seen, new_seen, static_cast<long long>(rest_of_save.count()));
 
     // A run after all that saves as usual.
     const auto end = start_solving(kill.card, script_.solving_frame + 2)->wait();

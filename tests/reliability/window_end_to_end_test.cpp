@@ -148,7 +148,10 @@ TEST_F(WindowEndToEnd, RealMouseAndKeyEventsDrawWhatTheSameScriptDrawsHeadless)
                                        "--dump", (place_ / "frames").string(), "--dump-frames", dump_list.str()});
     ASSERT_EQ(headless.exit_status, 0) << headless.err;
 
-    // The window, as a user starts it.
+    // The window, as a user starts it who has played before (a settings.ini: no first start's
+    // notice over the game for its seconds).
+    fs::create_directories(place_ / "config" / "tesseravoltix");
+    std::ofstream(place_ / "config" / "tesseravoltix" / "settings.ini");
     testing_support::ChildProcess game(
         {TESSERAVOLTIX_PROGRAM, "--sdmc", (place_ / "card-window").string(), "--seed", seed, "--scale", "1"},
         environment_);
@@ -169,13 +172,16 @@ TEST_F(WindowEndToEnd, RealMouseAndKeyEventsDrawWhatTheSameScriptDrawsHeadless)
         frame += frames_in(step.script);
         const auto expected = platform::read_png(place_ / "frames" / platform::dump_file_name(frame));
         // The window takes the events in at its next frames: look until it shows the step.
-        long differing = -1;
-        for (int look = 0; look < 100 && differing != 0; ++look) {
-            std::this_thread::sleep_for(100ms);
+        const auto patience = testing_support::patience(20s);
+        const auto give_up = std::chrono::steady_clock::now() + patience;
+        long differing = differing_pixels(screenshot(window), expected);
+        while (differing != 0 && std::chrono::steady_clock::now() < give_up) {
             ASSERT_TRUE(game.running()) << "the game ended";
+            std::this_thread::sleep_for(50ms);
             differing = differing_pixels(screenshot(window), expected);
         }
-        ASSERT_EQ(differing, 0) << "pixels that differ from headless frame " << frame;
+        ASSERT_EQ(differing, 0) << "pixels that differ from headless frame " << frame << " after "
+                                << testing_support::seconds_text(patience);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "child_process.hpp"
@@ -41,7 +42,7 @@ protected:
         manager_ = std::make_unique<testing_support::ChildProcess>(
             std::vector<std::string>{window_manager, "--startup", "touch " + running.string()},
             std::vector<std::string>{"DISPLAY=" + display_.name()});
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto give_up = std::chrono::steady_clock::now() + testing_support::patience(std::chrono::seconds(10));
         while (!std::filesystem::exists(running) && std::chrono::steady_clock::now() < give_up) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -70,13 +71,16 @@ private:
     static inline bool ready_ = false;
 };
 
-// Passes for a moment: the window manager's answers come in.
-void settle(WindowHost& host)
+// The window manager has framed the window: it has a title bar. The window shown was mapped
+// before its host was made (settled_borders), so the manager's first moves are queued by then
+// and the first pass takes them.
+bool framed(const WindowHost& host) { return platform::borders_of(host.sdl_window()).top > 0; }
+
+std::string placed(const WindowHost& host)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    while (std::chrono::steady_clock::now() < until && host.keep_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    const PixelRect frame = frame_of(host);
+    return std::to_string(frame.x) + "," + std::to_string(frame.y) + " " + std::to_string(frame.width) + "x" +
+           std::to_string(frame.height);
 }
 
 TEST_F(WindowManagerTest, TheWholeWindowTitleBarIncludedIsOnTheScreenInEveryLayout)
@@ -87,19 +91,27 @@ TEST_F(WindowManagerTest, TheWholeWindowTitleBarIncludedIsOnTheScreenInEveryLayo
         platform::WindowSettings settings{.fps = 0};
         settings.layout.kind = kind;
         WindowHost host(settings);
-        settle(host);
+        const PixelRect usable = usable_area();
+        // The largest window of the layout that fits, title bar and all, on the screen.
+        const auto fitted = [&] {
+            const platform::WindowBorders borders = platform::borders_of(host.sdl_window());
+            const platform::PixelSize largest = platform::fitting_size(host.view().layout(), usable, borders);
+            return framed(host) && inside(frame_of(host), usable) &&
+                   platform::window_rect(host.sdl_window()).width == largest.width;
+        };
+        EXPECT_TRUE(run_until(host, fitted)) << "framed and fitted: " << placed(host);
         const platform::WindowBorders borders = platform::borders_of(host.sdl_window());
         EXPECT_GT(borders.top, 0) << "openbox gives a title bar";
-        const PixelRect usable = usable_area();
         const PixelRect frame = frame_of(host);
-        EXPECT_TRUE(inside(frame, usable)) << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+        EXPECT_TRUE(inside(frame, usable)) << placed(host);
         const platform::PixelSize largest = platform::fitting_size(settings.layout, usable, borders);
         EXPECT_EQ(platform::window_rect(host.sdl_window()).width, largest.width) << "the largest that fits";
 
         press(host, SDLK_F10);  // the next layout, fitted again
-        settle(host);
+        EXPECT_TRUE(run_until(host, [&] { return host.view().layout().kind != kind && fitted(); }))
+            << "the next layout fitted: " << placed(host);
         const PixelRect next = frame_of(host);
-        EXPECT_TRUE(inside(next, usable)) << next.x << "," << next.y << " " << next.width << "x" << next.height;
+        EXPECT_TRUE(inside(next, usable)) << placed(host);
     }
 }
 
@@ -111,7 +123,7 @@ TEST_F(WindowManagerTest, AKeptPlaceOpensWhereItWasAndAnUnchangedRunWritesNothin
     settings.messages = &messages;
     {
         WindowHost host(settings);
-        settle(host);
+        EXPECT_TRUE(run_until(host, [&] { return framed(host); })) << "framed: " << placed(host);
         host.finish();
     }
     EXPECT_FALSE(std::filesystem::exists(config / "settings.ini"))
@@ -121,7 +133,12 @@ TEST_F(WindowManagerTest, AKeptPlaceOpensWhereItWasAndAnUnchangedRunWritesNothin
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         WindowHost host(settings);
-        settle(host);
+        EXPECT_TRUE(run_until(host,
+                              [&] {
+                                  return framed(host) && frame_of(host).x == 100 && frame_of(host).y == 30 &&
+                                         platform::window_rect(host.sdl_window()).width == 500;
+                              }))
+            << "where it was kept: " << placed(host);
         EXPECT_EQ(frame_of(host).x, 100);
         EXPECT_EQ(frame_of(host).y, 30) << "the frame, not the inside, is where it was";
         EXPECT_EQ(platform::window_rect(host.sdl_window()).width, 500);

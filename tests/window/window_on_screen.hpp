@@ -1,9 +1,13 @@
 // What window tests ask of the window on the X server: its frame, title bar included, the
-// display's usable area, and key presses sent to it.
+// display's usable area, key presses sent to it, and passes run until its answers are in.
 #pragma once
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
+#include "patience.hpp"
 #include "sdl_events.hpp"
 #include "window/window_frame.hpp"
 #include "window/window_host.hpp"
@@ -34,4 +38,19 @@ inline void press(const platform::WindowHost& host, SDL_Keycode key)
         SDL_Event event = key_event(key, down, KMOD_NONE, SDL_GetWindowID(host.sdl_window()));
         SDL_PushEvent(&event);
     }
+}
+
+// Runs the host's passes, at least one, until `done` holds: the X server's (and the window
+// manager's) answers have come in. False when they did not within a few seconds (stretched on a
+// small or busy machine), or the window closed.
+template <typename Done>
+bool run_until(platform::WindowHost& host, Done done)
+{
+    const auto give_up = std::chrono::steady_clock::now() + testing_support::patience(std::chrono::seconds(5));
+    do {
+        if (!host.keep_running()) return false;
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < give_up);
+    return false;
 }

@@ -3,16 +3,15 @@
 // something, a place on no display given up, a file that cannot be written only a notice.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 #include "scratch_folder.hpp"
 #include "sdl_events.hpp"
 #include "virtual_display.hpp"
 #include "window/core/settings_file.hpp"
 #include "window/window_host.hpp"
+#include "window_on_screen.hpp"
 
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 
@@ -37,33 +36,12 @@ protected:
     bool has_file() const { return std::filesystem::exists(config / "settings.ini"); }
 };
 
-void press(const WindowHost& host, SDL_Keycode key)
-{
-    for (const bool down : {true, false}) {
-        SDL_Event event = key_event(key, down, KMOD_NONE, SDL_GetWindowID(host.sdl_window()));
-        SDL_PushEvent(&event);
-    }
-}
-
 PixelRect rect_of(const WindowHost& host)
 {
     PixelRect rect;
     SDL_GetWindowPosition(host.sdl_window(), &rect.x, &rect.y);
     SDL_GetWindowSize(host.sdl_window(), &rect.width, &rect.height);
     return rect;
-}
-
-// Passes until `done` or two seconds, letting the X server's answers come in.
-template <typename Done>
-bool run_until(WindowHost& host, Done done)
-{
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < give_up) {
-        if (!host.keep_running()) return false;
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
 }
 
 TEST_F(WindowSettingsTest, TheLayoutAndThePlaceTheRunEndedWithOpenTheNextRun)

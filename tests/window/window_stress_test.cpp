@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -150,13 +151,21 @@ TEST_P(WindowStressTest, AfterResizesFullscreenAndLayoutsTheGameRunsAndShowsTheR
 {
     std::optional<ChildProcess> manager;
     if (GetParam().window_manager) {
-        manager.emplace(std::vector<std::string>{openbox_program});
-        ASSERT_TRUE(becomes_true(window_manager_running)) << "openbox did not start";
+        // A window shown while the window manager is still starting may never be mapped (its
+        // announcement on the root window comes before that), so the game starts only once
+        // openbox has run its start-up command.
+        const auto started = scratch.path() / "openbox-started";
+        manager.emplace(std::vector<std::string>{openbox_program, "--startup", "touch " + started.string()});
+        ASSERT_TRUE(becomes_true([&] { return std::filesystem::exists(started); })) << "openbox did not start";
+        ASSERT_TRUE(window_manager_running()) << "openbox started but does not say so on the root window";
     } else {
         ASSERT_FALSE(window_manager_running()) << "another window manager runs on the test's display";
     }
     const auto folder = scratch.path();
     std::filesystem::create_directories(folder / "card");
+    // A player who has played before: no first start's notice over the picture for its seconds.
+    std::filesystem::create_directories(folder / "config");
+    std::ofstream(folder / "config" / "settings.ini");
     ChildProcess game({program, "--scale", "1", "--seed", "1", "--sdmc", (folder / "card").string(), "--config-dir",
                        (folder / "config").string()});
     const std::string window = game_window();
