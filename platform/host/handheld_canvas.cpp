@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -19,34 +17,35 @@ bool same_fill(const DrawnArea& a, const DrawnArea& b)
 
 constexpr int compared_block = 16;
 
-// Whether 16 pixels differ from 16 others (`other` null) or from one colour: with SSE2 where the
-// build has it, else a plain loop without an early exit (the browser's C library compares memory
-// byte by byte).
-#if defined(__SSE2__)
-bool sixteen_differ(const std::uint32_t* pixels, const std::uint32_t* other, std::uint32_t colour)
-{
-    const auto load = [](const std::uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
-    const __m128i fill = _mm_set1_epi32(static_cast<int>(colour));
-    __m128i differing = _mm_setzero_si128();
-    for (int i = 0; i < compared_block; i += 4)
-        differing = _mm_or_si128(differing, _mm_xor_si128(load(pixels + i), other ? load(other + i) : fill));
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(differing, _mm_setzero_si128())) != 0xFFFF;
-}
-#else
-bool sixteen_differ(const std::uint32_t* pixels, const std::uint32_t* other, std::uint32_t colour)
-{
-    std::uint32_t differing = 0;
-    for (int i = 0; i < compared_block; ++i) differing |= pixels[i] ^ (other ? other[i] : colour);
-    return differing != 0;
-}
-#endif
+// Four pixels as one vector (SSE2 on x86-64, SIMD128 in the web build): the compiler leaves a plain
+// loop over a block scalar, and the browser's C library compares memory byte by byte.
+using Words = std::uint32_t __attribute__((vector_size(16)));
 
-// A run being put on the canvas against what the canvas holds there.
+Words words_at(const std::uint32_t* at)
+{
+    Words words;
+    std::memcpy(&words, at, sizeof words);
+    return words;
+}
+
+bool any_set(Words words)
+{
+    std::uint64_t halves[2];
+    std::memcpy(halves, &words, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// A run being put on the canvas against what the canvas holds there, 16 pixels at a time or one.
 struct RunAgainstCanvas {
     const std::uint32_t* from;
     const std::uint32_t* to;
 
-    bool block_differs(int at) const { return sixteen_differ(from + at, to + at, 0); }
+    bool block_differs(int at) const
+    {
+        Words differing{};
+        for (int i = at; i < at + compared_block; i += 4) differing |= words_at(from + i) ^ words_at(to + i);
+        return any_set(differing);
+    }
     bool differs(int at) const { return from[at] != to[at]; }
 };
 
@@ -55,7 +54,13 @@ struct FillAgainstCanvas {
     std::uint32_t colour;
     const std::uint32_t* to;
 
-    bool block_differs(int at) const { return sixteen_differ(to + at, nullptr, colour); }
+    bool block_differs(int at) const
+    {
+        const Words fill = {colour, colour, colour, colour};
+        Words differing{};
+        for (int i = at; i < at + compared_block; i += 4) differing |= words_at(to + i) ^ fill;
+        return any_set(differing);
+    }
     bool differs(int at) const { return to[at] != colour; }
 };
 
