@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "3ds.h"
@@ -24,15 +25,30 @@ using testing_support::GameHarness;
 using testing_support::keys;
 using testing_support::touch;
 
+// The name an `extern` line declares, where it declares a variable that is not constant data
+// (`extern u16 level_courant_top[225];` gives level_courant_top); empty for any other line.
+std::string declared_variable(std::string_view line)
+{
+    constexpr std::string_view keyword = "extern ";
+    if (!line.starts_with(keyword)) return {};
+    line.remove_prefix(keyword.size());
+    if (line.starts_with("const ") || line.starts_with("\"C\"")) return {};
+    const auto end = line.find(';');
+    if (end == std::string_view::npos) return {};
+    line = line.substr(0, std::min(end, line.find('[')));
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    const auto is_name_character = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    const auto start = std::find_if_not(line.rbegin(), line.rend(), is_name_character).base();
+    return std::string(start, line.end());
+}
+
 // The variables a header of the game module declares: every `extern` that is not constant data.
 std::set<std::string> declared_variables(const std::filesystem::path& header)
 {
-    static const std::regex declaration(R"(^extern\s+(?!const\b)(?!"C")[\w\s\*]*?\b(\w+)\s*(\[[^\]]*\]\s*)*;)");
     std::set<std::string> names;
     std::ifstream in(header);
     for (std::string line; std::getline(in, line);) {
-        std::smatch match;
-        if (std::regex_search(line, match, declaration)) names.insert(match[1]);
+        if (auto name = declared_variable(line); !name.empty()) names.insert(std::move(name));
     }
     return names;
 }
