@@ -15,11 +15,9 @@ cmake -S . -B "$out/armhf" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/armhf.cmake "
   -DTESSERAVOLTIX_TESTS=ON >/dev/null
 cmake --build "$out/armhf" -j "$jobs" >"$out/armhf-build.log" 2>&1 || { tail -50 "$out/armhf-build.log"; exit 1; }
 # Left to the native suite: the page's build and its browser tests, which build the page and start
-# the native program, and the kill test's timed kills (KilledAtRandom: about 125 emulated starts for
-# each rename rule); its placed kills (KilledAtAStep), which stop the save at each of its steps,
-# run here and cover every step on ARM.
+# the native program.
 TESSERAVOLTIX_ARM_EMULATOR=qemu-arm ctest --test-dir "$out/armhf" --output-on-failure -j "$jobs" \
-  -E '^(web\.(page|browser)|Rules/KilledAtRandom\.)'
+  -E '^web\.(page|browser)'
 tools/skipped-tests.sh "$out/armhf"
 
 echo "arm-check: armel for the handheld's processor, the corpus on an ARM11 MPCore"
