@@ -53,13 +53,13 @@ WindowHost::SdlVideo::SdlVideo(std::ostream& messages)
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", desktop_entry_id, 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktop_entry_id, 0);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // StopSignals has them
+    x_errors_.emplace(messages);                    // first: SDL keeps the handler it finds
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplayError(SDL_GetError());
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     if (shows_nothing(driver) && !named_in_environment(driver)) {
         SDL_Quit();
         throw NoDisplayError("SDL found only its '" + std::string(driver) + "' video driver, which shows nothing");
     }
-    x_errors_.emplace(messages);
 }
 
 WindowHost::SdlVideo::~SdlVideo()

@@ -4,8 +4,6 @@
 
 #include <SDL_syswm.h>
 
-#include <string_view>
-
 #ifdef TESSERAVOLTIX_X11
 #include <X11/Xlib.h>
 
@@ -68,8 +66,6 @@ int log_x_error(Display* display, XErrorEvent* error)
 
 XErrorLog::XErrorLog(std::ostream& messages)
 {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::string_view(driver) != "x11") return;
     state.messages = &messages;
     state.written_count = 0;
     state.previous = XSetErrorHandler(log_x_error);

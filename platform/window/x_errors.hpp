@@ -13,7 +13,10 @@ namespace platform {
 
 class XErrorLog {
 public:
-    // Takes over Xlib's error handler where SDL's video runs on X11; elsewhere does nothing.
+    // Takes over Xlib's error handler (where the game is built with Xlib; elsewhere does nothing).
+    // Made before SDL_Init: SDL keeps the handler it finds there and puts it back as it quits,
+    // before it closes its own connections, so the errors that meet it then are logged too (a
+    // wake-up SDL sent on its second connection to a window already destroyed, say).
     explicit XErrorLog(std::ostream& messages);
     // Puts back the handler there was before.
     ~XErrorLog();
