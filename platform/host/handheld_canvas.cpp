@@ -1,4 +1,6 @@
-// Putting the two screens together on one canvas, copying only the tiles that can have changed.
+// Putting the two screens together on one canvas, copying only what can have changed: nothing
+// for a screen as it was, the block its last change touched for a screen one change on, else its
+// drawn tiles.
 #include "host/handheld_canvas.hpp"
 
 #include <algorithm>
@@ -125,7 +127,10 @@ void HandheldCanvas::copy_screen(const Canvas& screen, ShownScreen& shown, Chang
 {
     const bool fits = screen.pixels != nullptr && screen.width == shown.width && screen.height == shown.height;
     const bool drawn_known = fits && screen.drawn != nullptr && screen.drawn->fill_known();
-    if (drawn_known && shown.drawn_known && same_fill(*screen.drawn, shown.drawn))
+    if (drawn_known && shown.drawn_known && screen.drawn->revision() == shown.drawn.revision()) return;
+    if (drawn_known && shown.drawn_known && screen.drawn->previous_revision() == shown.drawn.revision())
+        copy_block(screen, shown, screen.drawn->revised(), changes);
+    else if (drawn_known && shown.drawn_known && same_fill(*screen.drawn, shown.drawn))
         copy_changes(screen, shown, changes);
     else
         copy_whole(screen, shown, changes);
@@ -139,6 +144,15 @@ void HandheldCanvas::copy_changes(const Canvas& screen, const ShownScreen& shown
         put_run(screen.pixels + static_cast<std::ptrdiff_t>(y) * screen.width + x0, x1 - x0, shown.left + x0,
                 shown.top + y, changes);
     });
+}
+
+void HandheldCanvas::copy_block(const Canvas& screen, const ShownScreen& shown, const CanvasArea& block,
+                                Changes* changes)
+{
+    const CanvasArea area = overlap(block, {0, 0, screen.width, screen.height});
+    for (int y = area.y0; y < area.y1; ++y)
+        put_run(screen.pixels + static_cast<std::ptrdiff_t>(y) * screen.width + area.x0, area.x1 - area.x0,
+                shown.left + area.x0, shown.top + y, changes);
 }
 
 // What the image lacks of the screen's area is black.

@@ -7,6 +7,7 @@
 #include "render/draw_capture.hpp"
 #include "render/screens.hpp"
 #include "sftd.h"
+#include "text/font.hpp"
 #include "text/text.hpp"
 
 namespace {
@@ -16,13 +17,18 @@ constexpr std::size_t line_buffer_size = 256;
 
 std::string_view cut_to_line(const char* text) { return {text, strnlen(text, line_buffer_size - 1)}; }
 
+void paint_line(platform::Canvas& canvas, const platform::CanvasArea& clip, const platform::TextCall& call,
+                std::string_view line)
+{
+    platform::draw_text(canvas, *call.font, call.x, call.y, call.colour, call.size, line, clip);
+}
+
 }  // namespace
 
 extern "C" void sftd_draw_textf(sftd_font* font, int x, int y, unsigned int color, unsigned int size,
                                 const char* format, ...)
 {
-    platform::Canvas* surface = platform::frame_surface();
-    if (font == nullptr || surface == nullptr || format == nullptr) return;
+    if (font == nullptr || !platform::frame_open() || format == nullptr) return;
     char line[line_buffer_size];
     std::va_list arguments;
     va_start(arguments, format);
@@ -30,7 +36,10 @@ extern "C" void sftd_draw_textf(sftd_font* font, int x, int y, unsigned int colo
     va_end(arguments);
     if (length < 0) return;
     platform::capture_text(x, y, color, size, line);
-    platform::draw_text(*surface, *font, x, y, color, size, cut_to_line(line));
+    // Laid out now, so that glyphs are rasterised in the order the lines come.
+    const std::string_view shown = cut_to_line(line);
+    const platform::CanvasArea ink = platform::text_ink(*font, x, y, size, shown);
+    platform::add_text_to_frame({paint_line, font, font->serial, x, y, color, size}, shown, ink);
 }
 
 // Measured like a drawn line, so text is cut at the same byte.
