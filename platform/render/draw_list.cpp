@@ -60,6 +60,20 @@ void DrawList::draw(Canvas& canvas, const CanvasArea* blocks, std::size_t count)
     }
 }
 
+void DrawList::draw_all(Canvas& canvas) const
+{
+    const CanvasArea all{0, 0, canvas.width, canvas.height};
+    for (const Call& call : calls_) {
+        const CanvasArea& block = call.bounds;
+        if (call.text == no_text) {
+            fill_rect(canvas, block.x0, block.y0, block.x1 - block.x0, block.y1 - block.y0, call.colour);
+        } else {
+            const Text& text = texts_[call.text];
+            text.call.paint(canvas, all, text.call, line_of(text));
+        }
+    }
+}
+
 bool DrawList::same_call(std::size_t i, const DrawList& other, std::size_t j) const
 {
     const Call& mine = calls_[i];
@@ -93,6 +107,9 @@ std::size_t DrawList::common_start(const DrawList& other) const
 void Differences::add(const CanvasArea& block)
 {
     if (block.empty()) return;
+    ++calls;
+    for (std::size_t k = 0; k < count; ++k)
+        if (joined(blocks[k], block) == blocks[k]) return;  // held already
     bounds = joined(bounds, block);
     CanvasArea taking = block;
     for (std::size_t k = 0; k < count;) {
@@ -118,9 +135,10 @@ void Differences::add(const CanvasArea& block)
 
 // The calls both lists begin and end with are the same; between them, lists of one length are
 // compared call by call, others differ wholly.
-Differences differences(const DrawList& before, const DrawList& now)
+Differences differences(const DrawList& before, const DrawList& now, long long enough)
 {
     Differences found;
+    found.enough = enough;
     std::size_t first = now.common_start(before);
     std::size_t end_before = before.size();
     std::size_t end_now = now.size();
@@ -133,11 +151,12 @@ Differences differences(const DrawList& before, const DrawList& now)
             if (now.same_call(k, before, k)) continue;
             found.add(before.bounds_of(k));
             found.add(now.bounds_of(k));
+            if (found.too_many()) break;
         }
         return found;
     }
-    for (std::size_t k = first; k < end_before; ++k) found.add(before.bounds_of(k));
-    for (std::size_t k = first; k < end_now; ++k) found.add(now.bounds_of(k));
+    for (std::size_t k = first; k < end_before && !found.too_many(); ++k) found.add(before.bounds_of(k));
+    for (std::size_t k = first; k < end_now && !found.too_many(); ++k) found.add(now.bounds_of(k));
     return found;
 }
 

@@ -54,6 +54,8 @@ public:
     // Draws, in order, every call that meets one of the blocks, clipped to that block. The
     // blocks must not overlap, or a translucent call would be blended twice where they do.
     void draw(Canvas& canvas, const CanvasArea* blocks, std::size_t count) const;
+    // Draws every call (the canvas is the screen's size).
+    void draw_all(Canvas& canvas) const;
 
     // How many calls both lists begin with alike.
     std::size_t common_start(const DrawList& other) const;
@@ -84,14 +86,20 @@ private:
 // Where the pixels drawn from two lists (from one clear colour) can differ: a few blocks that do
 // not overlap, holding every call of either list that the other lacks at the same place in its
 // order. Outside them both lists draw the same calls in the same order, so the same pixels.
+// Looking stops once they reach over `enough` pixels or more than `most_calls` calls differ: a
+// whole drawing is then as cheap, and the blocks found so far are not all.
 struct Differences {
     static constexpr std::size_t most_blocks = 4;
+    static constexpr std::size_t most_calls = 64;
     std::array<CanvasArea, most_blocks> blocks{};
     std::size_t count = 0;
     CanvasArea bounds;  // holds them all
+    long long enough = 0;
+    std::size_t calls = 0;  // blocks added
 
     void add(const CanvasArea& block);
+    bool too_many() const { return bounds.size() > enough || calls > most_calls; }
 };
-Differences differences(const DrawList& before, const DrawList& now);
+Differences differences(const DrawList& before, const DrawList& now, long long enough);
 
 }  // namespace platform

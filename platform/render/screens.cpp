@@ -59,8 +59,8 @@ bool is_screen(gfxScreen_t screen) { return screen == GFX_TOP || screen == GFX_B
 
 CanvasArea whole(const Canvas& image) { return {0, 0, image.width, image.height}; }
 
-// Where the differences cover most of the screen, it is cheaper to start from a clear one.
-bool mostly(const Differences& found, const Canvas& image) { return found.bounds.size() * 2 >= whole(image).size(); }
+// Where the differences reach over half the screen, it is cheaper to draw it whole.
+long long half_of(const Canvas& image) { return whole(image).size() / 2; }
 
 // Brings the image to what the frame's calls draw, redrawing only where they differ from the
 // calls it shows; a change of clear colour redraws everything.
@@ -71,11 +71,10 @@ void show_frame(Screen& screen)
     Canvas& image = screen.image;
     const std::uint32_t clear_colour = screen.frame.clear_colour();
     const bool same_clear = screen.shown.clear_colour() == clear_colour;
-    const Differences found = same_clear ? differences(screen.shown, screen.frame) : Differences{};
-    if (!same_clear || mostly(found, image)) {
+    const Differences found = same_clear ? differences(screen.shown, screen.frame, half_of(image)) : Differences{};
+    if (!same_clear || found.too_many()) {
         clear(image, clear_colour);
-        const CanvasArea all = whole(image);
-        screen.frame.draw(image, &all, 1);
+        screen.frame.draw_all(image);
     } else if (found.count > 0) {
         for (std::size_t k = 0; k < found.count; ++k) refill(image, found.blocks[k], clear_colour);
         screen.frame.draw(image, found.blocks.data(), found.count);
