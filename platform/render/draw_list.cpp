@@ -32,6 +32,17 @@ void DrawList::start(std::uint32_t clear_colour)
     bytes_.clear();
 }
 
+// A rectangle over an edge of the screen (or empty): what lies on it.
+void DrawList::add_clipped_rectangle(int x, int y, int w, int h, std::uint32_t colour, const CanvasArea& screen)
+{
+    if (w <= 0 || h <= 0) return;
+    // 64-bit ends: x + w must not overflow for any pair of ints.
+    const CanvasArea block{std::max(x, screen.x0), std::max(y, screen.y0),
+                           static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + w, screen.x1)),
+                           static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + h, screen.y1))};
+    if (!block.empty()) calls_.push_back({block, colour, no_text});
+}
+
 void DrawList::add_text(const TextCall& call, std::string_view line, const CanvasArea& bounds, const CanvasArea& screen)
 {
     const CanvasArea block = overlap(bounds, screen);

@@ -41,12 +41,13 @@ public:
     // A rectangle as fill_rect draws it on a canvas of the screen's size.
     void add_rectangle(int x, int y, int w, int h, std::uint32_t colour, const CanvasArea& screen)
     {
-        if ((colour & 0xFFu) == 0 || w <= 0 || h <= 0) return;
-        // 64-bit ends: x + w must not overflow for any pair of ints.
-        const CanvasArea block{std::max(x, screen.x0), std::max(y, screen.y0),
-                               static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + w, screen.x1)),
-                               static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + h, screen.y1))};
-        if (!block.empty()) calls_.push_back({block, colour, no_text});
+        if ((colour & 0xFFu) == 0) return;
+        // With x >= x0 and y >= y0, x1 - x and y1 - y cannot overflow.
+        if (x >= screen.x0 && y >= screen.y0 && w > 0 && h > 0 && w <= screen.x1 - x && h <= screen.y1 - y) [[likely]] {
+            calls_.push_back({{x, y, x + w, y + h}, colour, no_text});
+            return;
+        }
+        add_clipped_rectangle(x, y, w, h, colour, screen);
     }
     // A line the text engine laid out, its ink within `bounds` (clipped to the screen here).
     void add_text(const TextCall& call, std::string_view line, const CanvasArea& bounds, const CanvasArea& screen);
@@ -65,6 +66,8 @@ public:
 
 private:
     static constexpr std::uint32_t no_text = ~std::uint32_t{0};
+
+    void add_clipped_rectangle(int x, int y, int w, int h, std::uint32_t colour, const CanvasArea& screen);
 
     struct Call {
         CanvasArea bounds;     // a rectangle's pixels, on the screen; a text's ink
