@@ -1,18 +1,18 @@
 // Marking drawn blocks tile by tile, and forgetting them after a fill.
 #include "render/drawn_area.hpp"
 
-#include <atomic>
 
 namespace platform {
 namespace {
 
 constexpr int tiles_per_word = 64;
 
-// Change numbers, shared by every area: none is used twice.
+// Change numbers, shared by every area: none is used twice. Areas are made and changed on the
+// drawing thread only.
 std::uint64_t new_revision()
 {
-    static std::atomic<std::uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    static std::uint64_t last = 0;
+    return ++last;
 }
 
 // Bits low .. high (inclusive, 0 <= low <= high < 64).

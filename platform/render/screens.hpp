@@ -18,7 +18,8 @@ inline constexpr int screen_height = 240;
 const Canvas& stored_image(gfxScreen_t screen);
 
 // The surface of the frame being drawn, showing it as drawn so far; null outside a frame, for
-// right-eye frames and before sf2d_init. To look at: what is drawn on it directly is lost.
+// right-eye frames and before sf2d_init. To look at only: pixels written on it directly are not
+// known to the renderer and may stay into later frames.
 Canvas* frame_surface();
 
 // Whether draws go to a frame now (inside a left-eye frame, with drawing on).
