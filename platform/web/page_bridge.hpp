@@ -47,9 +47,6 @@ inline constexpr int storage_wait_ms = 5000;
 // ordinary folder in memory. A stored record that is no file or folder is left out. The page's
 // note says what happened and what the player can do.
 void start_mount(const std::string& folder, void* run);
-// Whether the entries at the top of `folder` (names, file numbers, sizes, times of change) differ
-// from the last look at it; takes a new look. The first look finds it unchanged.
-bool folder_changed(const std::string& folder);
 // Starts writing the folder back to the browser's storage.
 void start_persist();
 enum class PersistState { idle, busy, failed };
