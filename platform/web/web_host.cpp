@@ -20,16 +20,16 @@ WebHost::WebHost(WebSettings settings)
 {
 }
 
+// A pass's time runs from here, the checks before it included.
 bool WebHost::pass_due(double now_ms)
 {
+    page::pass_started();
     if (page::hidden() || storage_busy() || keep_progress()) return false;
     if (page::was_hidden()) {
         pacer_.restart();
         input_.release_all();
     }
-    if (!pacer_.pass_due(now_ms)) return false;
-    page::pass_started();
-    return true;
+    return pacer_.pass_due(now_ms);
 }
 
 InputSample WebHost::sample_input()
