@@ -4,13 +4,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "system/file_failure.hpp"
 #include "system/new_file.hpp"
 #include "system/save_stop.hpp"
+#include "system/sdmc_changes.hpp"
 #include "system/sdmc_files.hpp"
 #include "system/sdmc_temp.hpp"
 
@@ -24,7 +27,8 @@ RenameRule rule = RenameRule::replace;
 FileFaults faults;
 long bytes_written_since_faults_set = 0;
 int renames_since_faults_set = 0;
-FILE* temp_being_written = nullptr;  // the temporary file a save is writing, for its steps
+FILE* temp_being_written = nullptr;   // the temporary file a save is writing, for its steps
+std::vector<FILE*> streams_changing;  // open streams that made, cut or wrote their file: a change once closed
 
 constexpr std::string_view sd_device = "sdmc";
 
@@ -102,8 +106,23 @@ bool refused_by_rule(const fs::path& to)
 FILE* open_temp_file(const fs::path& file, const char* mode)
 {
     if (mode[0] != 'w') return open_card_file(file, mode, FollowLink::no);
-    unlink(file.c_str());
+    if (unlink(file.c_str()) == 0) count_sdmc_change();
     return open_card_file(file, (std::string(mode) + "x").c_str(), FollowLink::no);
+}
+
+void changes_its_file(FILE* stream)
+{
+    if (std::find(streams_changing.begin(), streams_changing.end(), stream) == streams_changing.end())
+        streams_changing.push_back(stream);
+}
+
+// Whether `stream`, being closed, changed its file; it is forgotten.
+bool changed_its_file(FILE* stream)
+{
+    const auto found = std::find(streams_changing.begin(), streams_changing.end(), stream);
+    if (found == streams_changing.end()) return false;
+    streams_changing.erase(found);
+    return true;
 }
 
 }  // namespace
@@ -155,9 +174,11 @@ FILE* open_game_file(const char* path, const char* mode)
         if (mode == nullptr) errno = EINVAL;
         return nullptr;
     }
-    if (!is_temp_name(path)) return open_card_file(*file, mode, FollowLink::yes);
-    FILE* stream = open_temp_file(*file, mode);
-    if (stream != nullptr && mode[0] == 'w') {
+    const bool temp = is_temp_name(path);
+    FILE* stream = temp ? open_temp_file(*file, mode) : open_card_file(*file, mode, FollowLink::yes);
+    if (stream == nullptr) return nullptr;
+    if (mode[0] == 'w' || mode[0] == 'a') changes_its_file(stream);  // made, or cut
+    if (temp && mode[0] == 'w') {
         temp_being_written = stream;
         save_step_reached(SaveStep::opened);
     }
@@ -168,7 +189,9 @@ int close_game_file(FILE* stream)
 {
     const bool closes_temp = stream == temp_being_written;
     if (closes_temp) temp_being_written = nullptr;
+    const bool changed = changed_its_file(stream);
     const int result = close_card_file(stream);
+    if (changed) count_sdmc_change();  // whether or not it closed cleanly, what reached the file is there
     if (closes_temp && result == 0 && !faults.fail_close) save_step_reached(SaveStep::closed);
     if (!faults.fail_close) return result;
     errno = EIO;
@@ -189,6 +212,7 @@ int rename_game_file(const char* from, const char* to)
         return -1;
     }
     if (std::rename(host_from->c_str(), host_to->c_str()) != 0) return -1;
+    count_sdmc_change();
     save_step_reached(SaveStep::renamed);
     sync_folder(host_to->parent_path());
     return 0;
@@ -203,7 +227,9 @@ int remove_game_file(const char* path)
     const auto file = host_file(path);
     if (!file) return -1;
     const int result = std::remove(file->c_str());
-    if (result == 0 && !is_temp_name(path)) save_step_reached(SaveStep::removed);
+    if (result != 0) return result;
+    count_sdmc_change();
+    if (!is_temp_name(path)) save_step_reached(SaveStep::removed);
     return result;
 }
 
@@ -231,6 +257,7 @@ size_t sdmc_fwrite(const void* buffer, size_t size, size_t count, FILE* stream)
     const size_t allowed = platform::items_allowed(size, count);
     const size_t written = allowed == 0 ? 0 : std::fwrite(buffer, size, allowed, stream);
     platform::bytes_written_since_faults_set += static_cast<long>(written * size);
+    if (written > 0) platform::changes_its_file(stream);
     if (written > 0 && stream == platform::temp_being_written) platform::save_step_reached(platform::SaveStep::writing);
     if (allowed < count) errno = ENOSPC;
     if (written < count) platform::file_call_failed(FileCall::write, nullptr, nullptr, errno);

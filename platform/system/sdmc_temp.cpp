@@ -2,6 +2,7 @@
 #include "system/sdmc_temp.hpp"
 
 #include "system/regular_file.hpp"
+#include "system/sdmc_changes.hpp"
 
 #include <signal.h>
 #include <unistd.h>
@@ -80,7 +81,7 @@ std::vector<Leftover> leftovers_of(const fs::path& file, const fs::path& ours)
         const bool dead = !alive(*owner);
         const auto status = entry.symlink_status(error);
         if (fs::is_symlink(status)) {
-            if (dead) fs::remove(entry.path(), error);  // the link only, never what it leads to
+            if (dead && fs::remove(entry.path(), error)) count_sdmc_change();  // the link only, never what it leads to
             continue;
         }
         if (!fs::is_regular_file(status)) continue;
@@ -98,10 +99,14 @@ void take_over_leftovers(const fs::path& file, const fs::path& ours)
     std::error_code error;
     for (std::size_t n = 0; n < leftovers.size(); ++n) {
         if (leftovers[n].path == ours) continue;
-        if (n == 0)
+        bool changed = false;
+        if (n == 0) {
             fs::rename(leftovers[n].path, ours, error);
-        else if (leftovers[n].dead)
-            fs::remove(leftovers[n].path, error);
+            changed = !error;
+        } else if (leftovers[n].dead) {
+            changed = fs::remove(leftovers[n].path, error);
+        }
+        if (changed) count_sdmc_change();
     }
 }
 

@@ -167,30 +167,6 @@ EM_JS(int, page_persist_state, (), {
     return -1;
 });
 
-// The folder's entries as one text: each name with its file number (a rename over a file shows
-// as a new one), size and time of change. A folder that cannot be read looks empty. Read from the
-// file system's nodes, which costs far less a pass than the C library's calls for the same.
-EM_JS(int, page_folder_changed, (const char* folder_text), {
-    const page = tesseravoltixPage;
-    const path = UTF8ToString(folder_text);
-    if (!page.folders) page.folders = new Map();
-    const known = page.folders.get(path);
-    let look = "";
-    try {
-        const folder = known ? known.node : FS.lookupPath(path).node;  // mounted once, before the game
-        for (const name of folder.node_ops.readdir(folder).sort()) {
-            if (name === '.' || name === '..') continue;
-            const entry = FS.lookupNode(folder, name);
-            const status = entry.node_ops.getattr(entry);
-            look += name + '/' + status.ino + '/' + status.size + '/' + status.mtime.getTime() + '\n';
-        }
-        page.folders.set(path, {node : folder, look : look});
-    } catch (error) {
-        page.folders.set(path, {node : null, look : look});
-    }
-    return known && known.look !== look ? 1 : 0;
-});
-
 EM_JS(int, page_seed_parameter, (char* out, int capacity), {
     const value = new URLSearchParams(location.search).get('seed');
     if (value === null) return -1;
@@ -277,8 +253,6 @@ void pass_started() { page_pass_started(); }
 void start_mount(const std::string& folder, void* run) { page_start_mount(folder.c_str(), run, storage_wait_ms); }
 
 void start_persist() { page_start_persist(); }
-
-bool folder_changed(const std::string& folder) { return page_folder_changed(folder.c_str()) != 0; }
 
 PersistState persist_state()
 {

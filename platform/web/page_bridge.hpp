@@ -33,8 +33,9 @@ std::size_t take_events(std::span<PageEvent> events);
 // Puts the block [x0, x1) x [y0, y1) of an RGBA image `width` pixels wide at its place on the
 // canvas (nothing when it is empty) and counts the pass.
 void show_area(const std::uint8_t* rgba, int width, int x0, int y0, int x1, int y1);
-// A pass begins: the page times it to its show_area (tesseravoltixPage.timing, milliseconds
-// summed over the passes, and the first frame's time since the page began to load).
+// An animation frame asks whether a pass is due: the page times from here to the pass's show_area
+// (tesseravoltixPage.timing, milliseconds summed over the passes, and the first frame's time since
+// the page began to load); a frame that runs no pass starts it again at the next.
 void pass_started();
 
 // How long the browser's storage may take to answer before the game starts without it.
@@ -47,9 +48,6 @@ inline constexpr int storage_wait_ms = 5000;
 // ordinary folder in memory. A stored record that is no file or folder is left out. The page's
 // note says what happened and what the player can do.
 void start_mount(const std::string& folder, void* run);
-// Whether the entries at the top of `folder` (names, file numbers, sizes, times of change) differ
-// from the last look at it; takes a new look. The first look finds it unchanged.
-bool folder_changed(const std::string& folder);
 // Starts writing the folder back to the browser's storage.
 void start_persist();
 enum class PersistState { idle, busy, failed };

@@ -33,8 +33,7 @@ std::optional<std::uint64_t> page_seed()
 // SELECT ends it.
 class PageRun {
 public:
-    PageRun(std::optional<std::uint64_t> seed, bool storage_kept)
-        : host_({sd_folder, storage_kept}), game_(host_, sd_folder, seed)
+    PageRun(std::optional<std::uint64_t> seed, bool storage_kept) : host_({storage_kept}), game_(host_, sd_folder, seed)
     {
     }
 

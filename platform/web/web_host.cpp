@@ -8,28 +8,28 @@
 #include <span>
 #include <utility>
 
+#include "system/sdmc_changes.hpp"
 #include "web/page_bridge.hpp"
 
 namespace platform {
 
-// The first look at the SD folder: what is there now counts as kept.
+// What the SD folder holds now counts as kept.
 WebHost::WebHost(WebSettings settings)
-    : settings_(std::move(settings)),
+    : settings_(std::move(settings)), changes_kept_(sdmc_changes()),
       file_failures_([this](const FileFailure& failure) { save_failed(failure.reason); })
 {
-    page::folder_changed(settings_.sd_folder);
 }
 
+// A pass's time runs from here, the checks before it included.
 bool WebHost::pass_due(double now_ms)
 {
+    page::pass_started();
     if (page::hidden() || storage_busy() || keep_progress()) return false;
     if (page::was_hidden()) {
         pacer_.restart();
         input_.release_all();
     }
-    if (!pacer_.pass_due(now_ms)) return false;
-    page::pass_started();
-    return true;
+    return pacer_.pass_due(now_ms);
 }
 
 InputSample WebHost::sample_input()
@@ -50,7 +50,8 @@ void WebHost::present(const Canvas& top, const Canvas& bottom)
 
 bool WebHost::keep_progress()
 {
-    if (!settings_.storage_kept || storage_failed_ || !page::folder_changed(settings_.sd_folder)) return false;
+    if (!settings_.storage_kept || storage_failed_ || sdmc_changes() == changes_kept_) return false;
+    changes_kept_ = sdmc_changes();
     page::start_persist();
     return true;
 }

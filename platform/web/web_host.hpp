@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "host/save_notices.hpp"
@@ -19,8 +20,7 @@
 namespace platform {
 
 struct WebSettings {
-    std::string sd_folder;      // the SD folder in the browser's file system
-    bool storage_kept = false;  // the folder is backed by the browser's storage
+    bool storage_kept = false;  // the SD folder is backed by the browser's storage
 };
 
 class WebHost final : public Host {
@@ -42,8 +42,8 @@ public:
     void finish() override { keep_progress(); }
 
 private:
-    // Starts copying the SD folder to the browser's storage when it changed since the last copy;
-    // true when it did.
+    // Starts copying the SD folder to the browser's storage when the game's file calls changed it
+    // since the last copy (system/sdmc_changes.hpp); true when it did.
     bool keep_progress();
     // Whether a write-back is still going on (a failed one is reported once).
     bool storage_busy();
@@ -55,6 +55,7 @@ private:
     PageInput input_;
     PageFrame frame_;
     std::array<PageEvent, 256> events_{};
+    std::uint64_t changes_kept_;  // the SD folder's count of changes at the last copy
     bool storage_failed_ = false;
     SaveNotices save_notices_;
     FileFailureListener file_failures_;  // after what it uses, so that it goes first

@@ -96,15 +96,22 @@ describe('the web edition', () => {
   });
 
   test('plays with a gamepad: the buttons by position as on the handheld, the d-pad, the left stick', test_options, async () => {
-    // A standard pad made by hand: the test presses its buttons and moves its stick.
+    // A standard pad made by hand: the test plugs it in, presses its buttons, moves its stick and
+    // pulls it out, and the browser's events say so as they would.
     const fake_pad = () => {
       window.testPad = {
-        connected: true, mapping: 'standard', id: 'test pad', index: 0,
+        connected: false, mapping: 'standard', id: 'test pad', index: 0,
         buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })), axes: [0, 0, 0, 0],
       };
-      navigator.getGamepads = () => [window.testPad];
+      navigator.getGamepads = () => (window.testPad.connected ? [window.testPad] : [null]);
     };
     const game = await GamePage.open(browser.session, { seed, before_load: fake_pad });
+    const plug = connected => game.evaluate('the test pad plugged in or out', connected => {
+      window.testPad.connected = connected;
+      const event = new Event(connected ? 'gamepadconnected' : 'gamepaddisconnected');
+      window.dispatchEvent(Object.assign(event, { gamepad: window.testPad }));
+    }, connected);
+    await plug(true);
     const set_pad = (button, axis) => game.evaluate('the test pad set', ([button, axis]) => {
       if (button !== null) window.testPad.buttons[button.index].pressed = button.down;
       if (axis !== null) window.testPad.axes[axis.index] = axis.value;
@@ -138,11 +145,22 @@ describe('the web edition', () => {
       { what: 'd-pad right', move: () => press(15), step: key('RIGHT') },
       { what: 'd-pad down', move: () => press(13), step: key('DOWN') },
     ];
-    const expected = native([idle(1), ...moves.map(({ step }) => step)]);
+    const expected = native([idle(1), ...moves.map(({ step }) => step), key('R'), key('R')]);
     for (const [i, { what, move }] of moves.entries()) {
       await move();
       assert_same_frame(await game.canvas(), expected[i + 1], `after ${what}`);
     }
+    // Pulled out while its right shoulder is held: let go, so that the R key turns the page again.
+    assert.notDeepEqual(expected.at(-1), expected.at(-2), 'a second R would change nothing');
+    await set_pad({ index: 5, down: true }, null);
+    await game.passes(2);
+    await plug(false);
+    await game.passes(3);
+    assert_same_frame(await game.canvas(), expected.at(-2), 'after the right shoulder, pulled out');
+    await set_pad({ index: 5, down: false }, null);
+    await game.key('r');
+    assert_same_frame(await game.canvas(), expected.at(-1), 'after the R key');
+    await plug(true);
     // Back is SELECT: it asks first, and again it quits.
     await game.ask_to_quit(() => set_pad({ index: 8, down: true }, null));
     await set_pad({ index: 8, down: false }, null);

@@ -1,6 +1,6 @@
-// The page's storage: none at all, one held by another page or never answering, a stored record
-// that is no file, a write-back the browser refuses, and a second tab that waits for the first to
-// let go of the progress.
+// The page's storage: the folder written back after each change and only then, none at all, one
+// held by another page or never answering, a stored record that is no file, a write-back the
+// browser refuses, and a second tab that waits for the first to let go of the progress.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
@@ -10,6 +10,20 @@ import { GamePage, test_options } from './web_page.mjs';
 
 describe('the web edition', () => {
   const browser = browser_per_file();
+
+  test('the SD folder goes back to the storage once the game changed it, and only then', test_options, async () => {
+    const game = await GamePage.open(browser.session, { seed });
+    await game.wait_for('the first start\'s save', () => window.tesseravoltixPage.saves >= 1);
+    await game.passes(30);
+    assert.equal((await game.status()).saves, 1, 'passes that changed nothing wrote the folder back');
+    await game.reload();  // this visit only reads the progress file (opened to read and write)
+    await game.passes(30);
+    const status = await game.status();
+    assert.equal(status.storage, 'browser');
+    assert.equal(status.saves, 0, 'a visit that only read its progress wrote it back');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
 
   test('without the browser\'s storage, plays on with a note', test_options, async () => {
     const [expected] = native([idle(1)]);

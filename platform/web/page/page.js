@@ -594,6 +594,11 @@
   const padButtons = ['B', 'A', 'Y', 'X', 'L', 'R', 'L', 'R', 'SELECT', 'START', null, null, 'UP', 'DOWN', 'LEFT', 'RIGHT'];
   const stickDeadZone = 8000 / 32767;  // as the window's
   let padHeld = new Set();
+  // The pads the browser says are connected, by index: navigator.getGamepads() costs a fraction of
+  // a millisecond a frame, so it is called only while there is one.
+  const padsConnected = new Set();
+  window.addEventListener('gamepadconnected', event => padsConnected.add(event.gamepad.index));
+  window.addEventListener('gamepaddisconnected', event => padsConnected.delete(event.gamepad.index));
 
   function padsHeld() {
     const held = new Set();
@@ -611,8 +616,11 @@
     return held;
   }
 
+  // What the pads hold now against what they held: the changes queued. With no pad left (the last
+  // one gone), whatever a pad held is let go.
   function readPads() {
-    const held = document.hidden ? new Set() : padsHeld();
+    if (padsConnected.size === 0 && padHeld.size === 0) return;
+    const held = document.hidden || padsConnected.size === 0 ? new Set() : padsHeld();
     for (const name of held) if (!padHeld.has(name)) queueButton(name, true, buttonSource.GAMEPAD);
     for (const name of padHeld) if (!held.has(name)) queueButton(name, false, buttonSource.GAMEPAD);
     padHeld = held;
