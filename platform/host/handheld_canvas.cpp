@@ -3,6 +3,8 @@
 // drawn tiles.
 #include "host/handheld_canvas.hpp"
 
+#include "render/four_words.hpp"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -19,24 +21,6 @@ bool same_fill(const DrawnArea& a, const DrawnArea& b)
 
 constexpr int compared_block = 16;
 
-// Four pixels as one vector (SSE2 on x86-64, SIMD128 in the web build): the compiler leaves a plain
-// loop over a block scalar, and the browser's C library compares memory byte by byte.
-using Words = std::uint32_t __attribute__((vector_size(16)));
-
-Words words_at(const std::uint32_t* at)
-{
-    Words words;
-    std::memcpy(&words, at, sizeof words);
-    return words;
-}
-
-bool any_set(Words words)
-{
-    std::uint64_t halves[2];
-    std::memcpy(halves, &words, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
-}
-
 // A run being put on the canvas against what the canvas holds there, 16 pixels at a time or one.
 struct RunAgainstCanvas {
     const std::uint32_t* from;
@@ -44,8 +28,8 @@ struct RunAgainstCanvas {
 
     bool block_differs(int at) const
     {
-        Words differing{};
-        for (int i = at; i < at + compared_block; i += 4) differing |= words_at(from + i) ^ words_at(to + i);
+        FourWords differing{};
+        for (int i = at; i < at + compared_block; i += 4) differing |= four_words_at(from + i) ^ four_words_at(to + i);
         return any_set(differing);
     }
     bool differs(int at) const { return from[at] != to[at]; }
@@ -58,9 +42,9 @@ struct FillAgainstCanvas {
 
     bool block_differs(int at) const
     {
-        const Words fill = {colour, colour, colour, colour};
-        Words differing{};
-        for (int i = at; i < at + compared_block; i += 4) differing |= words_at(to + i) ^ fill;
+        const FourWords fill = {colour, colour, colour, colour};
+        FourWords differing{};
+        for (int i = at; i < at + compared_block; i += 4) differing |= four_words_at(to + i) ^ fill;
         return any_set(differing);
     }
     bool differs(int at) const { return to[at] != colour; }

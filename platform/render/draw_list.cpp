@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "render/four_words.hpp"
+
 namespace platform {
 namespace {
 
@@ -85,6 +87,13 @@ void DrawList::draw_all(Canvas& canvas) const
     }
 }
 
+const CanvasArea* DrawList::ink_if_line(std::size_t i, const TextCall& call, std::string_view line) const
+{
+    if (i >= calls_.size() || calls_[i].text == no_text) return nullptr;
+    const Text& text = texts_[calls_[i].text];
+    return text.call == call && line_of(text) == line ? &calls_[i].bounds : nullptr;
+}
+
 bool DrawList::same_call(std::size_t i, const DrawList& other, std::size_t j) const
 {
     const Call& mine = calls_[i];
@@ -101,11 +110,13 @@ bool DrawList::same_call(std::size_t i, const DrawList& other, std::size_t j) co
 std::size_t DrawList::common_start(const DrawList& other) const
 {
     static_assert(sizeof(Call) == 6 * sizeof(std::uint32_t), "calls have no padding to compare");
-    constexpr std::size_t block = 16;
+    constexpr std::size_t block = 16;  // 96 words
     const std::size_t shorter = std::min(size(), other.size());
+    const auto words = [](const std::vector<Call>& calls, std::size_t at) {
+        return reinterpret_cast<const std::uint32_t*>(calls.data() + at);
+    };
     std::size_t alike = 0;
-    while (alike + block <= shorter &&
-           std::memcmp(calls_.data() + alike, other.calls_.data() + alike, block * sizeof(Call)) == 0)
+    while (alike + block <= shorter && words_alike(words(calls_, alike), words(other.calls_, alike), block * 6))
         alike += block;
     while (alike < shorter && std::memcmp(&calls_[alike], &other.calls_[alike], sizeof(Call)) == 0) ++alike;
     for (std::size_t k = 0; k < alike; ++k)

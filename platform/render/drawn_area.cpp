@@ -1,7 +1,6 @@
 // Marking drawn blocks tile by tile, and forgetting them after a fill.
 #include "render/drawn_area.hpp"
 
-
 namespace platform {
 namespace {
 

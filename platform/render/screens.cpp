@@ -113,6 +113,12 @@ void add_text_to_frame(const TextCall& call, std::string_view line, const Canvas
     screen->image_current = false;
 }
 
+const CanvasArea* ink_shown_before(const TextCall& call, std::string_view line)
+{
+    const Screen* screen = state.frame_screen;
+    return screen != nullptr ? screen->shown.ink_if_line(screen->frame.size(), call, line) : nullptr;
+}
+
 void show_open_frame()
 {
     if (state.frame_screen != nullptr) show_frame(*state.frame_screen);

@@ -29,6 +29,10 @@ bool frame_open();
 // Nothing outside a frame.
 void add_text_to_frame(const TextCall& call, std::string_view line, const CanvasArea& bounds);
 
+// The ink of the line where the image shows it at the open frame's place: drawn alike before, so
+// its glyphs are rasterised and laying it out again would find the same. Null otherwise.
+const CanvasArea* ink_shown_before(const TextCall& call, std::string_view line);
+
 // Draws what the open frame holds so far (its calls are kept to the frame's end, so a font must
 // not go before they are drawn).
 void show_open_frame();

@@ -36,10 +36,12 @@ extern "C" void sftd_draw_textf(sftd_font* font, int x, int y, unsigned int colo
     va_end(arguments);
     if (length < 0) return;
     platform::capture_text(x, y, color, size, line);
-    // Laid out now, so that glyphs are rasterised in the order the lines come.
+    // Laid out now, so that glyphs are rasterised in the order the lines come, unless the image
+    // shows the line at this place already.
     const std::string_view shown = cut_to_line(line);
-    const platform::CanvasArea ink = platform::text_ink(*font, x, y, size, shown);
-    platform::add_text_to_frame({paint_line, font, font->serial, x, y, color, size}, shown, ink);
+    const platform::TextCall call{paint_line, font, font->serial, x, y, color, size};
+    const platform::CanvasArea* known = font->face != nullptr ? platform::ink_shown_before(call, shown) : nullptr;
+    platform::add_text_to_frame(call, shown, known != nullptr ? *known : platform::text_ink(*font, x, y, size, shown));
 }
 
 // Measured like a drawn line, so text is cut at the same byte.

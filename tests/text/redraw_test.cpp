@@ -146,6 +146,10 @@ TEST_F(Redraw, LinesOfAFontThatGoesInTheFrameAreStillDrawn)
     sftd_fini();
     sf2d_end_frame();
     EXPECT_EQ(pixels_of(platform::stored_image(GFX_TOP)), expected);
+
+    // The same line once more, its font now without the library: it draws nothing, so it goes.
+    draw_frame(GFX_TOP, line);
+    EXPECT_EQ(pixels_of(platform::stored_image(GFX_TOP)), whole_frame(400, 0x000000FFu, {}));
 }
 
 }  // namespace
