@@ -49,7 +49,8 @@ void DrawList::add_text(const TextCall& call, std::string_view line, const Canva
 {
     const CanvasArea block = overlap(bounds, screen);
     if ((call.colour & 0xFFu) == 0 || block.empty()) return;
-    texts_.push_back({call, static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(line.size())});
+    texts_.push_back({call, static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(line.size()),
+                      static_cast<std::uint32_t>(calls_.size())});
     bytes_.insert(bytes_.end(), line.begin(), line.end());
     calls_.push_back({block, call.colour, static_cast<std::uint32_t>(texts_.size() - 1)});
 }
@@ -119,8 +120,10 @@ std::size_t DrawList::common_start(const DrawList& other) const
     while (alike + block <= shorter && words_alike(words(calls_, alike), words(other.calls_, alike), block * 6))
         alike += block;
     while (alike < shorter && std::memcmp(&calls_[alike], &other.calls_[alike], sizeof(Call)) == 0) ++alike;
-    for (std::size_t k = 0; k < alike; ++k)
-        if (calls_[k].text != no_text && !same_call(k, other, k)) return k;
+    for (const Text& text : texts_) {
+        if (text.index >= alike) break;
+        if (!same_call(text.index, other, text.index)) return text.index;
+    }
     return alike;
 }
 

@@ -79,6 +79,7 @@ private:
     struct Text {
         TextCall call;
         std::uint32_t at, length;  // its line in bytes_
+        std::uint32_t index;       // its place in calls_
     };
     std::string_view line_of(const Text& text) const { return {bytes_.data() + text.at, text.length}; }
 

@@ -1,8 +1,5 @@
 // The sftd_ text calls: printf-style lines drawn on the frame being drawn, and their widths.
-#include <algorithm>
-#include <climits>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -10,39 +7,12 @@
 #include "render/screens.hpp"
 #include "sftd.h"
 #include "text/font.hpp"
+#include "text/line_format.hpp"
 #include "text/text.hpp"
 
 namespace {
 
-// Lines are formatted into this many bytes: longer text is cut to one less.
-constexpr std::size_t line_buffer_size = 256;
-
-std::string_view cut_to_line(const char* text) { return {text, strnlen(text, line_buffer_size - 1)}; }
-
-// Copies the text into the line as vsnprintf would, cut to fit; returns the text's length.
-int copy_line(char (&line)[line_buffer_size], const char* text)
-{
-    const std::size_t length = std::strlen(text);
-    const std::size_t kept = std::min(length, line_buffer_size - 1);
-    std::memcpy(line, text, kept);
-    line[kept] = '\0';
-    return static_cast<int>(std::min<std::size_t>(length, INT_MAX));
-}
-
-// The line as vsnprintf makes it, without its work where there is nothing to format (most of the
-// game's lines): a format with no conversion is the line itself, "%s" its argument.
-int format_line(char (&line)[line_buffer_size], const char* format, std::va_list arguments)
-{
-    if (std::strchr(format, '%') == nullptr) return copy_line(line, format);
-    if (std::strcmp(format, "%s") == 0) {
-        std::va_list copy;
-        va_copy(copy, arguments);
-        const char* text = va_arg(copy, const char*);
-        va_end(copy);
-        if (text != nullptr) return copy_line(line, text);
-    }
-    return std::vsnprintf(line, sizeof line, format, arguments);
-}
+std::string_view cut_to_line(const char* text) { return {text, strnlen(text, platform::line_buffer_size - 1)}; }
 
 void paint_line(platform::Canvas& canvas, const platform::CanvasArea& clip, const platform::TextCall& call,
                 std::string_view line)
@@ -56,10 +26,10 @@ extern "C" void sftd_draw_textf(sftd_font* font, int x, int y, unsigned int colo
                                 const char* format, ...)
 {
     if (font == nullptr || !platform::frame_open() || format == nullptr) return;
-    char line[line_buffer_size];
+    char line[platform::line_buffer_size];
     std::va_list arguments;
     va_start(arguments, format);
-    const int length = format_line(line, format, arguments);
+    const int length = platform::format_line(line, format, arguments);
     va_end(arguments);
     if (length < 0) return;
     platform::capture_text(x, y, color, size, line);

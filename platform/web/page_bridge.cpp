@@ -41,6 +41,7 @@ EM_JS(int, page_was_hidden, (), {
 
 EM_JS(int, page_take_events, (int32_t* out, int capacity), {
     const queue = tesseravoltixPage.events;
+    if (queue.length === 0) return 0;  // most passes: nothing made, nothing for the collector
     const count = Math.min(capacity, Math.floor(queue.length / 3));
     HEAP32.set(queue.slice(0, count * 3), out >> 2);
     queue.splice(0, count * 3);
