@@ -25,13 +25,13 @@ void BM_Text_MenuPageLines(benchmark::State& state)
         state.SkipWithError(error.what());
         return;
     }
-    sf2d_start_frame(GFX_BOTTOM, GFX_LEFT);
     for (auto _ : state) {
+        sf2d_start_frame(GFX_BOTTOM, GFX_LEFT);
         for (const platform::CapturedText& line : lines)
             sftd_draw_textf(font, line.x, line.y, line.colour, line.size, "%s", line.line.c_str());
+        sf2d_end_frame();
         benchmark::ClobberMemory();
     }
-    sf2d_end_frame();
     state.counters["lines"] = static_cast<double>(lines.size());
 }
 BENCHMARK(BM_Text_MenuPageLines)->Unit(benchmark::kMicrosecond);
