@@ -76,18 +76,23 @@ void BM_BusiestFrame_FloorWmemset(benchmark::State& state)
 }
 BENCHMARK(BM_BusiestFrame_FloorWmemset)->Unit(benchmark::kMicrosecond);
 
-// Our renderer on the captured rectangles alone, through the sf2d_ calls onto its own screens.
+// Our renderer on the captured rectangles alone, through the sf2d_ calls onto its own screens:
+// the frame as it was (nothing to draw again), or every rectangle a pixel off from the frame
+// before, so that every frame is drawn whole.
 void BM_BusiestFrame_OurRectangles(benchmark::State& state)
 {
     const auto frames = busiest_frame_draws();
+    const bool moved = state.range(0) != 0;
     sf2d_init();
+    int shift = 0;
     for (auto _ : state) {
-        draw_with_our_screens(frames);
+        if (moved) shift = 1 - shift;
+        draw_with_our_screens(frames, shift);
         benchmark::ClobberMemory();
     }
     sf2d_fini();
 }
-BENCHMARK(BM_BusiestFrame_OurRectangles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestFrame_OurRectangles)->ArgName("every_call_moved")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Also counts the pixels where SDL2's result differs from ours (0: the same picture).
 void BM_BusiestFrame_Sdl2Software(benchmark::State& state)
@@ -125,12 +130,15 @@ void BM_PuzzleFrame_OurRectangles(benchmark::State& state)
     GameHarness game;
     if (!open_or_skip(state, game, open_busiest_puzzle)) return;
     const auto frames = capture_one_frame();
+    const bool moved = state.range(0) != 0;
+    int shift = 0;
     for (auto _ : state) {
-        draw_with_our_screens(frames);
+        if (moved) shift = 1 - shift;
+        draw_with_our_screens(frames, shift);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PuzzleFrame_OurRectangles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PuzzleFrame_OurRectangles)->ArgName("every_call_moved")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bench

@@ -75,12 +75,13 @@ void draw_with_our_canvas(const std::vector<platform::CapturedFrame>& frames, Sc
     }
 }
 
-void draw_with_our_screens(const std::vector<platform::CapturedFrame>& frames)
+void draw_with_our_screens(const std::vector<platform::CapturedFrame>& frames, int shift)
 {
     for (const platform::CapturedFrame& frame : frames) {
         sf2d_set_clear_color(frame.clear_colour);
         sf2d_start_frame(frame.screen, GFX_LEFT);
-        for (const platform::CapturedRectangle& r : frame.rectangles) sf2d_draw_rectangle(r.x, r.y, r.w, r.h, r.colour);
+        for (const platform::CapturedRectangle& r : frame.rectangles)
+            sf2d_draw_rectangle(r.x + shift, r.y, r.w, r.h, r.colour);
         sf2d_end_frame();
     }
 }

@@ -37,8 +37,9 @@ void draw_floor_with_wmemset(const std::vector<platform::CapturedFrame>& frames,
 void draw_with_our_canvas(const std::vector<platform::CapturedFrame>& frames, ScreenBuffers& buffers);
 
 // The same frames through our renderer's own calls, onto its own screens: sf2d_set_clear_color,
-// sf2d_start_frame, sf2d_draw_rectangle per rectangle, sf2d_end_frame. No text, no host.
-void draw_with_our_screens(const std::vector<platform::CapturedFrame>& frames);
+// sf2d_start_frame, sf2d_draw_rectangle per rectangle, sf2d_end_frame. No text, no host. Every
+// rectangle `shift` pixels to the right.
+void draw_with_our_screens(const std::vector<platform::CapturedFrame>& frames, int shift = 0);
 
 // SDL2's software renderer on an SDL_Surface over each buffer: blend mode BLEND,
 // SDL_RenderClear, then SDL_RenderFillRect per rectangle.

@@ -69,7 +69,10 @@ void SummaryReporter::print_summary(std::ostream& out) const
     out << "\nSummary: medians, in this one run on this one machine\n";
     out << "Busiest frame: menu page 2 (locked), cursor on a slot, title screen on top\n";
     time("ours: game code, text, store into the headless host", "BM_BusiestFrame_Ours", 1e6, "us");
-    time("ours: the same rectangles and clears only         ", "BM_BusiestFrame_OurRectangles", 1e6, "us");
+    time("ours: the same rectangles and clears only         ", "BM_BusiestFrame_OurRectangles/every_call_moved:0", 1e6,
+         "us");
+    time("ours: those, every one moved (so drawn whole)     ", "BM_BusiestFrame_OurRectangles/every_call_moved:1", 1e6,
+         "us");
     time("floor: clearing both screens (std::fill_n)        ", "BM_BusiestFrame_Floor", 1e6, "us");
     time("floor with glibc's wmemset (vectorised at run time)", "BM_BusiestFrame_FloorWmemset", 1e6, "us");
     time("SDL2's software renderer: same rectangles, clears ", "BM_BusiestFrame_Sdl2Software", 1e6, "us");
@@ -89,6 +92,7 @@ void SummaryReporter::print_summary(std::ostream& out) const
                 << "   for context\n";
     };
     over_floors("ours  ", ours, most_menu_over_floor, "<= 1.5");
+    over_floors("moved ", find("BM_BusiestFrame_OurRectangles/every_call_moved:1"), most_menu_over_floor, "<= 1.5");
     if (ours && sdl2) {
         const double ratio = sdl2->real_seconds / ours->real_seconds;
         goal("SDL2 / ours               = ", ratio, "%5.1f", ratio >= least_sdl2_over_frame, ">= 10 ");
@@ -96,8 +100,12 @@ void SummaryReporter::print_summary(std::ostream& out) const
 
     out << "Puzzle frame: drag, solved overlay, MEDIUM preview\n";
     time("ours: game code, text, store into the headless host", "BM_PuzzleFrame_DragSolvedPreview", 1e6, "us");
-    time("ours: the same rectangles and clears only         ", "BM_PuzzleFrame_OurRectangles", 1e6, "us");
+    time("ours: the same rectangles and clears only         ", "BM_PuzzleFrame_OurRectangles/every_call_moved:0", 1e6,
+         "us");
+    time("ours: those, every one moved (so drawn whole)     ", "BM_PuzzleFrame_OurRectangles/every_call_moved:1", 1e6,
+         "us");
     over_floors("ours  ", find("BM_PuzzleFrame_DragSolvedPreview"), most_puzzle_over_floor, "<= 3.0");
+    over_floors("moved ", find("BM_PuzzleFrame_OurRectangles/every_call_moved:1"), most_puzzle_over_floor, "<= 3.0");
 
     out << "Other steps\n";
     time("the menu page's 13 texts, glyphs cached           ", "BM_Text_MenuPageLines", 1e6, "us");

@@ -1,5 +1,9 @@
-// Putting the two screens together on one canvas, copying only the tiles that can have changed.
+// Putting the two screens together on one canvas, copying only what can have changed: nothing
+// for a screen as it was, the block its last change touched for a screen one change on, else its
+// drawn tiles.
 #include "host/handheld_canvas.hpp"
+
+#include "render/four_words.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -17,24 +21,6 @@ bool same_fill(const DrawnArea& a, const DrawnArea& b)
 
 constexpr int compared_block = 16;
 
-// Four pixels as one vector (SSE2 on x86-64, SIMD128 in the web build): the compiler leaves a plain
-// loop over a block scalar, and the browser's C library compares memory byte by byte.
-using Words = std::uint32_t __attribute__((vector_size(16)));
-
-Words words_at(const std::uint32_t* at)
-{
-    Words words;
-    std::memcpy(&words, at, sizeof words);
-    return words;
-}
-
-bool any_set(Words words)
-{
-    std::uint64_t halves[2];
-    std::memcpy(halves, &words, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
-}
-
 // A run being put on the canvas against what the canvas holds there, 16 pixels at a time or one.
 struct RunAgainstCanvas {
     const std::uint32_t* from;
@@ -42,8 +28,8 @@ struct RunAgainstCanvas {
 
     bool block_differs(int at) const
     {
-        Words differing{};
-        for (int i = at; i < at + compared_block; i += 4) differing |= words_at(from + i) ^ words_at(to + i);
+        FourWords differing{};
+        for (int i = at; i < at + compared_block; i += 4) differing |= four_words_at(from + i) ^ four_words_at(to + i);
         return any_set(differing);
     }
     bool differs(int at) const { return from[at] != to[at]; }
@@ -56,9 +42,9 @@ struct FillAgainstCanvas {
 
     bool block_differs(int at) const
     {
-        const Words fill = {colour, colour, colour, colour};
-        Words differing{};
-        for (int i = at; i < at + compared_block; i += 4) differing |= words_at(to + i) ^ fill;
+        const FourWords fill = {colour, colour, colour, colour};
+        FourWords differing{};
+        for (int i = at; i < at + compared_block; i += 4) differing |= four_words_at(to + i) ^ fill;
         return any_set(differing);
     }
     bool differs(int at) const { return to[at] != colour; }
@@ -125,7 +111,10 @@ void HandheldCanvas::copy_screen(const Canvas& screen, ShownScreen& shown, Chang
 {
     const bool fits = screen.pixels != nullptr && screen.width == shown.width && screen.height == shown.height;
     const bool drawn_known = fits && screen.drawn != nullptr && screen.drawn->fill_known();
-    if (drawn_known && shown.drawn_known && same_fill(*screen.drawn, shown.drawn))
+    if (drawn_known && shown.drawn_known && screen.drawn->revision() == shown.drawn.revision()) return;
+    if (drawn_known && shown.drawn_known && screen.drawn->previous_revision() == shown.drawn.revision())
+        copy_block(screen, shown, screen.drawn->revised(), changes);
+    else if (drawn_known && shown.drawn_known && same_fill(*screen.drawn, shown.drawn))
         copy_changes(screen, shown, changes);
     else
         copy_whole(screen, shown, changes);
@@ -139,6 +128,15 @@ void HandheldCanvas::copy_changes(const Canvas& screen, const ShownScreen& shown
         put_run(screen.pixels + static_cast<std::ptrdiff_t>(y) * screen.width + x0, x1 - x0, shown.left + x0,
                 shown.top + y, changes);
     });
+}
+
+void HandheldCanvas::copy_block(const Canvas& screen, const ShownScreen& shown, const CanvasArea& block,
+                                Changes* changes)
+{
+    const CanvasArea area = overlap(block, {0, 0, screen.width, screen.height});
+    for (int y = area.y0; y < area.y1; ++y)
+        put_run(screen.pixels + static_cast<std::ptrdiff_t>(y) * screen.width + area.x0, area.x1 - area.x0,
+                shown.left + area.x0, shown.top + y, changes);
 }
 
 // What the image lacks of the screen's area is black.

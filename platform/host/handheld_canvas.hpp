@@ -18,20 +18,15 @@ inline constexpr int bottom_screen_left = 40;  // x of the bottom screen on the 
 inline constexpr int bottom_screen_top = 240;  // y of the bottom screen on the handheld canvas
 inline constexpr std::uint32_t handheld_black = 0x000000FF;
 
-// A block of the canvas: columns [x0, x1) of rows [y0, y1).
-struct CanvasArea {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-
-    friend bool operator==(const CanvasArea&, const CanvasArea&) = default;
-};
-
 // A 400 x 480 canvas with its own pixels, made once and redrawn each frame.
 class HandheldCanvas {
 public:
     HandheldCanvas();
     // Copies top to (0, 0) and bottom to (40, 240); the strips beside the bottom screen are black.
     // A screen image that says what was drawn on it (Canvas::drawn, as the renderer's stored
-    // images do) is copied only where it or the image copied before it was drawn on.
+    // images do) is copied only where it or the image copied before it was drawn on, and not at
+    // all when it is the image copied before, at the same change (DrawnArea::revision); one
+    // change on, only the block that change touched.
     void compose(const Canvas& top, const Canvas& bottom);
     // The same, comparing what it copies with what the canvas held: the smallest block holding every
     // pixel that changed, none (nullopt) when the canvas is as it was.
@@ -55,6 +50,7 @@ private:
 
     void copy_screen(const Canvas& screen, ShownScreen& shown, Changes* changes);
     void copy_changes(const Canvas& screen, const ShownScreen& shown, Changes* changes);
+    void copy_block(const Canvas& screen, const ShownScreen& shown, const CanvasArea& block, Changes* changes);
     void copy_whole(const Canvas& screen, const ShownScreen& shown, Changes* changes);
     void put_run(const std::uint32_t* from, int length, int x, int y, Changes* changes);
     void fill_run(std::uint32_t colour, int length, int x, int y, Changes* changes);

@@ -248,15 +248,30 @@ void clear(Canvas& canvas, std::uint32_t colour)
     if (canvas.drawn != nullptr) canvas.drawn->filled(colour);
 }
 
+void refill(Canvas& canvas, const CanvasArea& block, std::uint32_t colour)
+{
+    const ClippedArea area = clip_to_canvas(canvas, block.x0, block.y0, block.x1 - block.x0, block.y1 - block.y0);
+    for (int row = area.y0; row < area.y1; ++row)
+        fill_span(row_start(canvas, row) + area.x0, static_cast<std::size_t>(area.x1 - area.x0), colour);
+}
+
 void blend_coverage(Canvas& canvas, int x, int y, const CoverageMask& mask, std::uint32_t colour)
+{
+    blend_coverage(canvas, x, y, mask, colour, {0, 0, canvas.width, canvas.height});
+}
+
+void blend_coverage(Canvas& canvas, int x, int y, const CoverageMask& mask, std::uint32_t colour,
+                    const CanvasArea& clip)
 {
     const std::uint32_t alpha = colour & opaque;
     if (alpha == 0 || mask.values == nullptr) return;
-    if (alpha == opaque && mask.full_or_empty && mask.ink_runs != nullptr &&
-        lies_on_canvas(canvas, x, y, mask.width, mask.height))
-        return store_ink_runs(canvas, x, y, mask, colour);
-    const ClippedArea area = clip_to_canvas(canvas, x, y, mask.width, mask.height);
+    ClippedArea area = clip_to_canvas(canvas, x, y, mask.width, mask.height);
+    area = {std::max(area.x0, clip.x0), std::max(area.y0, clip.y0), std::min(area.x1, clip.x1),
+            std::min(area.y1, clip.y1)};
     if (area.empty()) return;
+    const bool whole_mask = area.x0 == x && area.y0 == y && area.x1 - x == mask.width && area.y1 - y == mask.height;
+    if (alpha == opaque && mask.full_or_empty && mask.ink_runs != nullptr && whole_mask)
+        return store_ink_runs(canvas, x, y, mask, colour);
     note_drawn(canvas, area);
     const int count = area.x1 - area.x0;
     std::uint32_t* pixels = row_start(canvas, area.y0) + area.x0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "render/canvas_area.hpp"
 #include "render/drawn_area.hpp"
 
 namespace platform {
@@ -36,6 +37,10 @@ void fill_rect_elsewhere(Canvas& canvas, int x, int y, int w, int h, std::uint32
 // Fills the whole canvas with one colour word, unblended.
 void clear(Canvas& canvas, std::uint32_t colour);
 
+// Stores the colour word over a block of the canvas, unblended, and marks nothing drawn: on a
+// canvas with a DrawnArea only its fill colour, which outside the drawn tiles is there already.
+void refill(Canvas& canvas, const CanvasArea& block, std::uint32_t colour);
+
 // A run of full ink in a mask of only 0 and 255: `length` values of 255 from column x of `row`.
 struct InkRun {
     std::uint16_t row;
@@ -58,6 +63,10 @@ struct CoverageMask {
 // Paints the colour through the mask with its top-left at (x, y), clipped to the canvas: each
 // pixel is blended like fill_rect with opacity alpha x coverage / 255.
 void blend_coverage(Canvas& canvas, int x, int y, const CoverageMask& mask, std::uint32_t colour);
+// The same, only the pixels inside `clip` (a block of the canvas): those come out as in the
+// whole drawing, the rest is left alone.
+void blend_coverage(Canvas& canvas, int x, int y, const CoverageMask& mask, std::uint32_t colour,
+                    const CanvasArea& clip);
 
 // Whether every value is 0 or 255 (what CoverageMask::full_or_empty says).
 bool only_full_or_empty(const std::vector<std::uint8_t>& coverage);

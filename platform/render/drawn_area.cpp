@@ -6,15 +6,25 @@ namespace {
 
 constexpr int tiles_per_word = 64;
 
+// Change numbers, shared by every area: none is used twice. Areas are made and changed on the
+// drawing thread only.
+std::uint64_t new_revision()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 // Bits low .. high (inclusive, 0 <= low <= high < 64).
 std::uint64_t bits(int low, int high) { return (~std::uint64_t{0} >> (63 - (high - low))) << low; }
 
 }  // namespace
 
+DrawnArea::DrawnArea() : revision_(new_revision()) {}
+
 DrawnArea::DrawnArea(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       words_per_band_(((width_ + tile_size - 1) / tile_size + tiles_per_word - 1) / tiles_per_word),
-      tiles_(static_cast<std::size_t>(bands()) * words_per_band_)
+      tiles_(static_cast<std::size_t>(bands()) * words_per_band_), revision_(new_revision())
 {
 }
 
@@ -43,6 +53,14 @@ void DrawnArea::filled(std::uint32_t colour)
     last_ = Block{};
     fill_ = colour;
     fill_known_ = true;
+    revise({0, 0, width_, height_});
+}
+
+void DrawnArea::revise(const CanvasArea& block)
+{
+    previous_revision_ = revision_;
+    revision_ = new_revision();
+    revised_ = block;
 }
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/canvas_area.hpp"
+
 namespace platform {
 
 // The canvas in tiles of 8 x 8 pixels, one bit each: outside the tiles drawn on, every pixel
@@ -16,7 +18,7 @@ class DrawnArea {
 public:
     static constexpr int tile_size = 8;
 
-    DrawnArea() = default;
+    DrawnArea();
     DrawnArea(int width, int height);
 
     // Columns [x0, x1) of rows [y0, y1) may have changed; the block must lie on the canvas and
@@ -72,8 +74,17 @@ public:
         filled(colour);
     }
 
-    // The whole canvas now holds `colour`: nothing is drawn over any more.
+    // The whole canvas now holds `colour`: nothing is drawn over any more. A change of the whole.
     void filled(std::uint32_t colour);
+
+    // The changes of the canvas's pixels, as its owner counts them: `revise` after each (the
+    // renderer does once a frame that changed), and every fill. Each change is numbered as no
+    // change of any other area is, so a copy of the area tells whether the canvas is still as it
+    // was then and, one change behind, which block of it has changed since.
+    std::uint64_t revision() const { return revision_; }
+    std::uint64_t previous_revision() const { return previous_revision_; }
+    const CanvasArea& revised() const { return revised_; }
+    void revise(const CanvasArea& block);
 
 private:
     struct Block {
@@ -90,6 +101,9 @@ private:
     Block last_;                        // the block marked last, empty after a fill
     std::uint32_t fill_ = 0;
     bool fill_known_ = false;
+    std::uint64_t revision_;
+    std::uint64_t previous_revision_ = 0;
+    CanvasArea revised_;
 };
 
 }  // namespace platform

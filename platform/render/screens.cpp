@@ -1,6 +1,7 @@
-// The screens and the sf2d_ frame calls that draw on them. Each screen has one buffer: a frame is
-// drawn where the last one is shown, and the next frame on that screen starts by refilling only
-// what the last one drew, so a frame touches little more memory than it draws.
+// The screens and the sf2d_ frame calls that draw on them. Each screen has one buffer, which shows
+// its last frame. A frame's calls are kept as they come; once it is stored (or looked at), it is
+// drawn over the last one only where the two differ: the clear colour refilled there and the
+// frame's calls drawn again within it. A frame that differs in nothing costs no pixel work.
 #include "render/screens.hpp"
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "render/draw_capture.hpp"
+#include "render/draw_list.hpp"
 #include "sf2d.h"
 #include "system/host.hpp"
 
@@ -17,13 +19,15 @@ namespace {
 constexpr std::uint32_t default_clear_colour = 0x000000FFu;
 constexpr std::uint32_t opaque_alpha = 0x000000FFu;
 
-// One screen: its image, which frames are drawn on and which shows the last one stored.
+// One screen: its image, the calls it shows, and the frame being drawn on it.
 struct Screen {
     std::vector<std::uint32_t> pixels;
     DrawnArea drawn;
     Canvas image;
-    std::uint32_t fill = default_clear_colour;  // the colour the image was last cleared to
-    bool cleared = true;                        // false from a store until the next frame clears the image
+    DrawList shown;             // what the image shows
+    DrawList frame;             // the frame drawn last, or being drawn
+    bool frame_ended = true;    // the next frame starts anew
+    bool image_current = true;  // the image shows the frame's calls
 };
 
 struct ScreenState {
@@ -45,20 +49,42 @@ void allocate(Screen& screen, int width)
     screen.drawn = DrawnArea(width, screen_height);
     screen.drawn.filled(default_clear_colour);
     screen.image = {screen.pixels.data(), width, screen_height, &screen.drawn};
-    screen.fill = default_clear_colour;
-    screen.cleared = true;
+    screen.shown.start(default_clear_colour);
+    screen.frame.start(default_clear_colour);
+    screen.frame_ended = true;
+    screen.image_current = true;
 }
 
 bool is_screen(gfxScreen_t screen) { return screen == GFX_TOP || screen == GFX_BOTTOM; }
 
-// Every frame starts from the clear colour: after a store, or when the colour has changed since
-// the image was cleared. A frame started again without an end keeps what it drew.
-void ready_image(Screen& screen, std::uint32_t clear_colour)
+CanvasArea whole(const Canvas& image) { return {0, 0, image.width, image.height}; }
+
+// Where the differences reach over half the screen, it is cheaper to draw it whole.
+long long half_of(const Canvas& image) { return whole(image).size() / 2; }
+
+// Brings the image to what the frame's calls draw, redrawing only where they differ from the
+// calls it shows; a change of clear colour redraws everything.
+void show_frame(Screen& screen)
 {
-    if (screen.cleared && screen.fill == clear_colour) return;
-    clear(screen.image, clear_colour);
-    screen.fill = clear_colour;
-    screen.cleared = true;
+    if (screen.image_current) return;
+    screen.image_current = true;
+    Canvas& image = screen.image;
+    const std::uint32_t clear_colour = screen.frame.clear_colour();
+    const bool same_clear = screen.shown.clear_colour() == clear_colour;
+    const Differences found = same_clear ? differences(screen.shown, screen.frame, half_of(image)) : Differences{};
+    if (!same_clear || found.too_many()) {
+        clear(image, clear_colour);
+        screen.frame.draw_all(image);
+    } else if (found.count > 0) {
+        for (std::size_t k = 0; k < found.count; ++k) refill(image, found.blocks[k], clear_colour);
+        screen.frame.draw(image, found.blocks.data(), found.count);
+        screen.drawn.revise(found.bounds);
+    }
+    // A stored frame's calls are not needed again: the lists trade places.
+    if (screen.frame_ended)
+        std::swap(screen.shown, screen.frame);
+    else
+        screen.shown = screen.frame;
 }
 
 }  // namespace
@@ -66,10 +92,37 @@ void ready_image(Screen& screen, std::uint32_t clear_colour)
 const Canvas& stored_image(gfxScreen_t screen)
 {
     if (!state.initialised || !is_screen(screen)) return no_image;
+    show_frame(state.screens[screen]);
     return state.screens[screen].image;
 }
 
-Canvas* frame_surface() { return state.frame_screen ? &state.frame_screen->image : nullptr; }
+Canvas* frame_surface()
+{
+    if (state.frame_screen == nullptr) return nullptr;
+    show_frame(*state.frame_screen);
+    return &state.frame_screen->image;
+}
+
+bool frame_open() { return state.frame_screen != nullptr; }
+
+void add_text_to_frame(const TextCall& call, std::string_view line, const CanvasArea& bounds)
+{
+    Screen* screen = state.frame_screen;
+    if (screen == nullptr) return;
+    screen->frame.add_text(call, line, bounds, whole(screen->image));
+    screen->image_current = false;
+}
+
+const CanvasArea* ink_shown_before(const TextCall& call, std::string_view line)
+{
+    const Screen* screen = state.frame_screen;
+    return screen != nullptr ? screen->shown.ink_if_line(screen->frame.size(), call, line) : nullptr;
+}
+
+void show_open_frame()
+{
+    if (state.frame_screen != nullptr) show_frame(*state.frame_screen);
+}
 
 bool vblank_wait_requested() { return state.vblank_wait; }
 
@@ -85,11 +138,10 @@ bool drawing_enabled() { return drawing_on; }
 
 void capture_frames(std::vector<CapturedFrame>* frames) { capture = frames; }
 
-// Out of the way of the draw call, which then needs no stack frame: records, then draws.
-[[gnu::noinline]] void capture_and_fill(int x, int y, int w, int h, std::uint32_t colour)
+// Out of the way of the draw call: records it for the capture.
+[[gnu::noinline]] void capture_rectangle(int x, int y, int w, int h, std::uint32_t colour)
 {
     if (!capture->empty()) capture->back().rectangles.push_back({x, y, w, h, colour});
-    fill_rect(state.frame_screen->image, x, y, w, h, colour);
 }
 
 void capture_text(int x, int y, std::uint32_t colour, unsigned size, const char* line)
@@ -129,7 +181,11 @@ extern "C" void sf2d_start_frame(gfxScreen_t screen, gfx3dSide_t side)
     state.frame_screen = nullptr;
     if (!state.initialised || !platform::is_screen(screen) || side != GFX_LEFT || !platform::drawing_on) return;
     platform::Screen& target = state.screens[screen];
-    platform::ready_image(target, state.clear_colour);
+    if (target.frame_ended || target.frame.clear_colour() != state.clear_colour) {
+        target.frame.start(state.clear_colour);
+        target.image_current = false;
+    }
+    target.frame_ended = false;
     state.frame_screen = &target;
     if (capture != nullptr) capture->push_back({screen, state.clear_colour, {}, {}});
 }
@@ -137,20 +193,24 @@ extern "C" void sf2d_start_frame(gfxScreen_t screen, gfx3dSide_t side)
 extern "C" void sf2d_end_frame(void)
 {
     if (state.frame_screen == nullptr) return;
-    state.frame_screen->cleared = false;  // the refill waits for the next frame on the screen
+    state.frame_screen->frame_ended = true;
+    platform::show_frame(*state.frame_screen);
     state.frame_screen = nullptr;
 }
 
 extern "C" void sf2d_swapbuffers(void)
 {
     if (!state.initialised) return;
+    platform::show_open_frame();
     platform::current_host().present(state.screens[GFX_TOP].image, state.screens[GFX_BOTTOM].image);
 }
 
 extern "C" void sf2d_draw_rectangle(int x, int y, int w, int h, u32 color)
 {
-    if (state.frame_screen == nullptr) return;
+    platform::Screen* screen = state.frame_screen;
+    if (screen == nullptr) return;
     if (capture != nullptr) [[unlikely]]
-        return platform::capture_and_fill(x, y, w, h, color);
-    platform::fill_rect(state.frame_screen->image, x, y, w, h, color);
+        platform::capture_rectangle(x, y, w, h, color);
+    screen->frame.add_rectangle(x, y, w, h, color, platform::whole(screen->image));
+    screen->image_current = false;
 }

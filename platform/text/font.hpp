@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "text/glyph_image.hpp"
@@ -26,7 +27,8 @@ struct sftd_font {
     FT_Face face = nullptr;  // null once the FreeType library has stopped
     bool has_unicode_charmap = false;
     bool has_kerning = false;
-    unsigned face_size = 0;  // pixels per em the face is set to, 0 before the first use
+    unsigned face_size = 0;    // pixels per em the face is set to, 0 before the first use
+    std::uint64_t serial = 0;  // no two fonts loaded in a run share it
     std::array<platform::GlyphSlot, 256> glyphs;
 };
 

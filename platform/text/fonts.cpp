@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "render/screens.hpp"
 #include "sftd.h"
 #include "text/font.hpp"
 
@@ -10,6 +11,7 @@ namespace {
 
 FT_Library library = nullptr;
 std::vector<sftd_font*> live_fonts;  // stopping the library closes their faces
+std::uint64_t fonts_loaded = 0;
 
 }  // namespace
 
@@ -22,6 +24,7 @@ extern "C" int sftd_init(void)
 extern "C" int sftd_fini(void)
 {
     if (library == nullptr) return 0;
+    platform::show_open_frame();  // its lines are drawn while their fonts can still draw
     for (sftd_font* font : live_fonts) font->face = nullptr;
     live_fonts.clear();
     FT_Done_FreeType(library);
@@ -41,6 +44,7 @@ extern "C" sftd_font* sftd_load_font_mem(const void* buffer, unsigned int size)
     }
     font->has_unicode_charmap = FT_Select_Charmap(font->face, FT_ENCODING_UNICODE) == 0;
     font->has_kerning = FT_HAS_KERNING(font->face);
+    font->serial = ++fonts_loaded;
     live_fonts.push_back(font);
     return font;
 }
@@ -48,6 +52,7 @@ extern "C" sftd_font* sftd_load_font_mem(const void* buffer, unsigned int size)
 extern "C" void sftd_free_font(sftd_font* font)
 {
     if (font == nullptr) return;
+    platform::show_open_frame();
     if (font->face != nullptr) {
         FT_Done_Face(font->face);
         std::erase(live_fonts, font);

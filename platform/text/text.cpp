@@ -1,6 +1,7 @@
 // Laying out a line of text: pen, kerning and glyph placement, shared by drawing and measuring.
 #include "text/text.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -43,14 +44,39 @@ bool fits_int(std::int64_t value)
 void draw_text(Canvas& canvas, sftd_font& font, int x, int y, std::uint32_t colour, unsigned size,
                std::string_view text)
 {
+    draw_text(canvas, font, x, y, colour, size, text, {0, 0, canvas.width, canvas.height});
+}
+
+void draw_text(Canvas& canvas, sftd_font& font, int x, int y, std::uint32_t colour, unsigned size,
+               std::string_view text, const CanvasArea& clip)
+{
     if (!can_lay_out(font, size)) return;
     const std::int64_t baseline = std::int64_t{y} + size;
     lay_out(font, size, text, [&](const GlyphImage& image, int pen) {
         const std::int64_t left = std::int64_t{x} + pen + image.left;
         const std::int64_t top = baseline - image.top;
         if (fits_int(left) && fits_int(top))
-            blend_coverage(canvas, static_cast<int>(left), static_cast<int>(top), image.mask(), colour);
+            blend_coverage(canvas, static_cast<int>(left), static_cast<int>(top), image.mask(), colour, clip);
     });
+}
+
+CanvasArea text_ink(sftd_font& font, int x, int y, unsigned size, std::string_view text)
+{
+    CanvasArea ink;
+    if (!can_lay_out(font, size)) return ink;
+    const std::int64_t baseline = std::int64_t{y} + size;
+    const auto clamped = [](std::int64_t value) {
+        return static_cast<int>(
+            std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    lay_out(font, size, text, [&](const GlyphImage& image, int pen) {
+        const std::int64_t left = std::int64_t{x} + pen + image.left;
+        const std::int64_t top = baseline - image.top;
+        if (!fits_int(left) || !fits_int(top) || image.width <= 0 || image.height <= 0) return;
+        ink = joined(ink, {static_cast<int>(left), static_cast<int>(top), clamped(left + image.width),
+                           clamped(top + image.height)});
+    });
+    return ink;
 }
 
 int text_width(sftd_font& font, unsigned size, std::string_view text)

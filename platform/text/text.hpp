@@ -15,6 +15,13 @@ namespace platform {
 // code; glyph pixels show the colour at opacity alpha x coverage / 255. No line breaks.
 void draw_text(Canvas& canvas, sftd_font& font, int x, int y, std::uint32_t colour, unsigned size,
                std::string_view text);
+// The same, only the pixels inside `clip` (a block of the canvas).
+void draw_text(Canvas& canvas, sftd_font& font, int x, int y, std::uint32_t colour, unsigned size,
+               std::string_view text, const CanvasArea& clip);
+
+// The block holding every pixel draw_text can change for the line (empty for none), clamped
+// to the range of int. Lays the line out as drawing does, glyphs rasterised on first need.
+CanvasArea text_ink(sftd_font& font, int x, int y, unsigned size, std::string_view text);
 
 // Pixels the pen advances over the line at that size, kerning included.
 int text_width(sftd_font& font, unsigned size, std::string_view text);

@@ -67,6 +67,16 @@ TEST_F(TextOnScreen, LinesAreCutAt255Bytes)
     EXPECT_EQ(top_ink().left, 20);
     top_frame([&] { sftd_draw_textf(font, 20 - spaces_width - space, 50, white, 8, "%s", first_cut.c_str()); });
     EXPECT_TRUE(top_ink().empty());
+    // The line as the format itself, as the game's literal lines are.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+    top_frame([&] { sftd_draw_textf(font, 20 - spaces_width, 50, white, 8, last_kept.c_str()); });
+    EXPECT_EQ(top_ink().left, 20);
+    top_frame([&] { sftd_draw_textf(font, 20 - spaces_width - space, 50, white, 8, first_cut.c_str()); });
+    EXPECT_TRUE(top_ink().empty());
+#pragma GCC diagnostic pop
+    top_frame([&] { sftd_draw_textf(font, 20 - spaces_width - space, 50, white, 8, "%s%s", " ", last_kept.c_str()); });
+    EXPECT_TRUE(top_ink().empty());
     EXPECT_EQ(sftd_get_text_width(font, 8, first_cut.c_str()), spaces_width + space);
 }
 

@@ -1,0 +1,185 @@
+// A frame's calls kept in order, where two frames' pixels can differ, and drawing a frame again
+// only there.
+#include "render/draw_list.hpp"
+
+#include <cstring>
+
+#include "render/four_words.hpp"
+
+namespace platform {
+namespace {
+
+// Room kept from the start: the busiest menu page draws 2,035 rectangles and 18 lines.
+constexpr std::size_t calls_kept = 2560;
+constexpr std::size_t texts_kept = 64;
+constexpr std::size_t bytes_kept = 4096;
+
+// The pixels `joined` adds to two blocks besides their own.
+long long growth(const CanvasArea& a, const CanvasArea& b) { return joined(a, b).size() - a.size() - b.size(); }
+
+}  // namespace
+
+DrawList::DrawList()
+{
+    calls_.reserve(calls_kept);
+    texts_.reserve(texts_kept);
+    bytes_.reserve(bytes_kept);
+}
+
+void DrawList::start(std::uint32_t clear_colour)
+{
+    clear_colour_ = clear_colour;
+    calls_.clear();
+    texts_.clear();
+    bytes_.clear();
+}
+
+// A rectangle over an edge of the screen (or empty): what lies on it.
+void DrawList::add_clipped_rectangle(int x, int y, int w, int h, std::uint32_t colour, const CanvasArea& screen)
+{
+    if (w <= 0 || h <= 0) return;
+    // 64-bit ends: x + w must not overflow for any pair of ints.
+    const CanvasArea block{std::max(x, screen.x0), std::max(y, screen.y0),
+                           static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + w, screen.x1)),
+                           static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + h, screen.y1))};
+    if (!block.empty()) calls_.push_back({block, colour, no_text});
+}
+
+void DrawList::add_text(const TextCall& call, std::string_view line, const CanvasArea& bounds, const CanvasArea& screen)
+{
+    const CanvasArea block = overlap(bounds, screen);
+    if ((call.colour & 0xFFu) == 0 || block.empty()) return;
+    texts_.push_back({call, static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(line.size())});
+    bytes_.insert(bytes_.end(), line.begin(), line.end());
+    calls_.push_back({block, call.colour, static_cast<std::uint32_t>(texts_.size() - 1)});
+}
+
+void DrawList::draw(Canvas& canvas, const CanvasArea* blocks, std::size_t count) const
+{
+    CanvasArea all;
+    for (std::size_t k = 0; k < count; ++k) all = joined(all, blocks[k]);
+    for (const Call& call : calls_) {
+        if (!call.bounds.meets(all)) continue;
+        for (std::size_t k = 0; k < count; ++k) {
+            const CanvasArea part = overlap(call.bounds, blocks[k]);
+            if (part.empty()) continue;
+            if (call.text == no_text) {
+                fill_rect(canvas, part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0, call.colour);
+            } else {
+                const Text& text = texts_[call.text];
+                text.call.paint(canvas, part, text.call, line_of(text));
+            }
+        }
+    }
+}
+
+void DrawList::draw_all(Canvas& canvas) const
+{
+    const CanvasArea all{0, 0, canvas.width, canvas.height};
+    for (const Call& call : calls_) {
+        const CanvasArea& block = call.bounds;
+        if (call.text == no_text) {
+            fill_rect(canvas, block.x0, block.y0, block.x1 - block.x0, block.y1 - block.y0, call.colour);
+        } else {
+            const Text& text = texts_[call.text];
+            text.call.paint(canvas, all, text.call, line_of(text));
+        }
+    }
+}
+
+const CanvasArea* DrawList::ink_if_line(std::size_t i, const TextCall& call, std::string_view line) const
+{
+    if (i >= calls_.size() || calls_[i].text == no_text) return nullptr;
+    const Text& text = texts_[calls_[i].text];
+    return text.call == call && line_of(text) == line ? &calls_[i].bounds : nullptr;
+}
+
+bool DrawList::same_call(std::size_t i, const DrawList& other, std::size_t j) const
+{
+    const Call& mine = calls_[i];
+    const Call& theirs = other.calls_[j];
+    if (mine.bounds != theirs.bounds || mine.colour != theirs.colour) return false;
+    if (mine.text == no_text || theirs.text == no_text) return mine.text == theirs.text;
+    const Text& my_text = texts_[mine.text];
+    const Text& their_text = other.texts_[theirs.text];
+    return my_text.call == their_text.call && line_of(my_text) == other.line_of(their_text);
+}
+
+// Calls at one place in lists that begin alike have the same text numbers, so there equal bytes
+// mean equal calls but for the texts' lines: compared a block of calls at a time.
+std::size_t DrawList::common_start(const DrawList& other) const
+{
+    static_assert(sizeof(Call) == 6 * sizeof(std::uint32_t), "calls have no padding to compare");
+    constexpr std::size_t block = 16;  // 96 words
+    const std::size_t shorter = std::min(size(), other.size());
+    const auto words = [](const std::vector<Call>& calls, std::size_t at) {
+        return reinterpret_cast<const std::uint32_t*>(calls.data() + at);
+    };
+    std::size_t alike = 0;
+    while (alike + block <= shorter && words_alike(words(calls_, alike), words(other.calls_, alike), block * 6))
+        alike += block;
+    while (alike < shorter && std::memcmp(&calls_[alike], &other.calls_[alike], sizeof(Call)) == 0) ++alike;
+    for (std::size_t k = 0; k < alike; ++k)
+        if (calls_[k].text != no_text && !same_call(k, other, k)) return k;
+    return alike;
+}
+
+// The block takes in every block it meets, until it meets none; with no room left, it is joined
+// with the block that grows least by it, and that taken in again.
+void Differences::add(const CanvasArea& block)
+{
+    if (block.empty()) return;
+    ++calls;
+    for (std::size_t k = 0; k < count; ++k)
+        if (joined(blocks[k], block) == blocks[k]) return;  // held already
+    bounds = joined(bounds, block);
+    CanvasArea taking = block;
+    for (std::size_t k = 0; k < count;) {
+        if (!blocks[k].meets(taking)) {
+            ++k;
+            continue;
+        }
+        taking = joined(taking, blocks[k]);
+        blocks[k] = blocks[--count];
+        k = 0;
+    }
+    if (count < most_blocks) {
+        blocks[count++] = taking;
+        return;
+    }
+    std::size_t nearest = 0;
+    for (std::size_t k = 1; k < count; ++k)
+        if (growth(blocks[k], taking) < growth(blocks[nearest], taking)) nearest = k;
+    taking = joined(taking, blocks[nearest]);
+    blocks[nearest] = blocks[--count];
+    add(taking);
+}
+
+// The calls both lists begin and end with are the same; between them, lists of one length are
+// compared call by call, others differ wholly.
+Differences differences(const DrawList& before, const DrawList& now, long long enough)
+{
+    Differences found;
+    found.enough = enough;
+    std::size_t first = now.common_start(before);
+    std::size_t end_before = before.size();
+    std::size_t end_now = now.size();
+    while (end_before > first && end_now > first && now.same_call(end_now - 1, before, end_before - 1)) {
+        --end_before;
+        --end_now;
+    }
+    if (end_before == end_now) {
+        for (std::size_t k = first; k < end_now; ++k) {
+            if (now.same_call(k, before, k)) continue;
+            found.add(before.bounds_of(k));
+            found.add(now.bounds_of(k));
+            if (found.too_many()) break;
+        }
+        return found;
+    }
+    for (std::size_t k = first; k < end_before && !found.too_many(); ++k) found.add(before.bounds_of(k));
+    for (std::size_t k = first; k < end_now && !found.too_many(); ++k) found.add(now.bounds_of(k));
+    return found;
+}
+
+}  // namespace platform

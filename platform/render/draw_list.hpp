@@ -1,0 +1,110 @@
+// What one frame draws on a screen, call by call, kept so that the next frame is drawn only
+// where it differs from the one shown.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "render/canvas.hpp"
+
+struct sftd_font;
+
+namespace platform {
+
+// A line of text as the text engine draws it; `paint` draws it again, only within a clip.
+struct TextCall {
+    using Paint = void (*)(Canvas& canvas, const CanvasArea& clip, const TextCall& call, std::string_view line);
+    Paint paint = nullptr;
+    sftd_font* font = nullptr;
+    std::uint64_t font_serial = 0;  // tells a font from one loaded later where it was
+    int x = 0, y = 0;
+    std::uint32_t colour = 0;
+    unsigned size = 0;
+
+    friend bool operator==(const TextCall&, const TextCall&) = default;
+};
+
+// The calls of a frame in the order drawn, each with the block of the screen it can change.
+// Calls that change nothing are left out. It allocates only when a frame has more calls or text
+// than any before it (room for the busiest menu page is kept from the start).
+class DrawList {
+public:
+    DrawList();
+
+    // Empty, for a frame from this clear colour.
+    void start(std::uint32_t clear_colour);
+    std::uint32_t clear_colour() const { return clear_colour_; }
+    std::size_t size() const { return calls_.size(); }
+
+    // A rectangle as fill_rect draws it on a canvas of the screen's size.
+    void add_rectangle(int x, int y, int w, int h, std::uint32_t colour, const CanvasArea& screen)
+    {
+        if ((colour & 0xFFu) == 0) return;
+        // With x >= x0 and y >= y0, x1 - x and y1 - y cannot overflow.
+        if (x >= screen.x0 && y >= screen.y0 && w > 0 && h > 0 && w <= screen.x1 - x && h <= screen.y1 - y) [[likely]] {
+            calls_.push_back({{x, y, x + w, y + h}, colour, no_text});
+            return;
+        }
+        add_clipped_rectangle(x, y, w, h, colour, screen);
+    }
+    // A line the text engine laid out, its ink within `bounds` (clipped to the screen here).
+    void add_text(const TextCall& call, std::string_view line, const CanvasArea& bounds, const CanvasArea& screen);
+
+    // Draws, in order, every call that meets one of the blocks, clipped to that block. The
+    // blocks must not overlap, or a translucent call would be blended twice where they do.
+    void draw(Canvas& canvas, const CanvasArea* blocks, std::size_t count) const;
+    // Draws every call (the canvas is the screen's size).
+    void draw_all(Canvas& canvas) const;
+
+    // The ink of call `i` when it is that line (null when it is not), to spare laying it out again.
+    const CanvasArea* ink_if_line(std::size_t i, const TextCall& call, std::string_view line) const;
+    // How many calls both lists begin with alike.
+    std::size_t common_start(const DrawList& other) const;
+    // Whether call `i` here and call `j` there draw the same pixels.
+    bool same_call(std::size_t i, const DrawList& other, std::size_t j) const;
+    const CanvasArea& bounds_of(std::size_t i) const { return calls_[i].bounds; }
+
+private:
+    static constexpr std::uint32_t no_text = ~std::uint32_t{0};
+
+    void add_clipped_rectangle(int x, int y, int w, int h, std::uint32_t colour, const CanvasArea& screen);
+
+    struct Call {
+        CanvasArea bounds;     // a rectangle's pixels, on the screen; a text's ink
+        std::uint32_t colour;  // a rectangle's
+        std::uint32_t text;    // index in texts_, or no_text
+    };
+    struct Text {
+        TextCall call;
+        std::uint32_t at, length;  // its line in bytes_
+    };
+    std::string_view line_of(const Text& text) const { return {bytes_.data() + text.at, text.length}; }
+
+    std::uint32_t clear_colour_ = 0;
+    std::vector<Call> calls_;
+    std::vector<Text> texts_;
+    std::vector<char> bytes_;
+};
+
+// Where the pixels drawn from two lists (from one clear colour) can differ: a few blocks that do
+// not overlap, holding every call of either list that the other lacks at the same place in its
+// order. Outside them both lists draw the same calls in the same order, so the same pixels.
+// Looking stops once they reach over `enough` pixels or more than `most_calls` calls differ: a
+// whole drawing is then as cheap, and the blocks found so far are not all.
+struct Differences {
+    static constexpr std::size_t most_blocks = 4;
+    static constexpr std::size_t most_calls = 64;
+    std::array<CanvasArea, most_blocks> blocks{};
+    std::size_t count = 0;
+    CanvasArea bounds;  // holds them all
+    long long enough = 0;
+    std::size_t calls = 0;  // blocks added
+
+    void add(const CanvasArea& block);
+    bool too_many() const { return bounds.size() > enough || calls > most_calls; }
+};
+Differences differences(const DrawList& before, const DrawList& now, long long enough);
+
+}  // namespace platform
