@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/canvas.hpp"
+#include "render/screens.hpp"
 #include "sftd.h"
 
 namespace test_support {
@@ -50,6 +51,21 @@ protected:
 
 private:
     std::vector<sftd_font*> loaded_;
+};
+
+// The font, with both screens fresh for each test.
+class GameFontOnScreens : public GameFont {
+protected:
+    void SetUp() override
+    {
+        GameFont::SetUp();
+        platform::reset_screens();
+    }
+    void TearDown() override
+    {
+        sf2d_fini();
+        GameFont::TearDown();
+    }
 };
 
 // The rows and columns holding pixels other than `paper`; empty when there are none.

@@ -23,19 +23,8 @@ struct Item {
     unsigned size;
 };
 
-class Redraw : public test_support::GameFont {
+class Redraw : public test_support::GameFontOnScreens {
 protected:
-    void SetUp() override
-    {
-        GameFont::SetUp();
-        platform::reset_screens();
-    }
-    void TearDown() override
-    {
-        sf2d_fini();
-        GameFont::TearDown();
-    }
-
     void draw_frame(gfxScreen_t screen, const std::vector<Item>& items)
     {
         sf2d_start_frame(screen, GFX_LEFT);

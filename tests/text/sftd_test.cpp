@@ -14,19 +14,8 @@ namespace {
 constexpr std::uint32_t black = 0x000000FFu;
 constexpr std::uint32_t white = 0xFFFFFFFFu;
 
-class TextOnScreen : public test_support::GameFont {
+class TextOnScreen : public test_support::GameFontOnScreens {
 protected:
-    void SetUp() override
-    {
-        GameFont::SetUp();
-        platform::reset_screens();
-    }
-    void TearDown() override
-    {
-        sf2d_fini();
-        GameFont::TearDown();
-    }
-
     // The top screen's pixels after one frame drawn by `draw`.
     template <typename Draw>
     static std::vector<std::uint32_t> top_frame(Draw&& draw)
