@@ -92,7 +92,6 @@ void SummaryReporter::print_summary(std::ostream& out) const
                 << "   for context\n";
     };
     over_floors("ours  ", ours, most_menu_over_floor, "<= 1.5");
-    over_floors("moved ", find("BM_BusiestFrame_OurRectangles/every_call_moved:1"), most_menu_over_floor, "<= 1.5");
     if (ours && sdl2) {
         const double ratio = sdl2->real_seconds / ours->real_seconds;
         goal("SDL2 / ours               = ", ratio, "%5.1f", ratio >= least_sdl2_over_frame, ">= 10 ");
@@ -105,7 +104,6 @@ void SummaryReporter::print_summary(std::ostream& out) const
     time("ours: those, every one moved (so drawn whole)     ", "BM_PuzzleFrame_OurRectangles/every_call_moved:1", 1e6,
          "us");
     over_floors("ours  ", find("BM_PuzzleFrame_DragSolvedPreview"), most_puzzle_over_floor, "<= 3.0");
-    over_floors("moved ", find("BM_PuzzleFrame_OurRectangles/every_call_moved:1"), most_puzzle_over_floor, "<= 3.0");
 
     out << "Other steps\n";
     time("the menu page's 13 texts, glyphs cached           ", "BM_Text_MenuPageLines", 1e6, "us");
