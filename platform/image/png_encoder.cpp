@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "image/png_file.hpp"
+#include "render/four_words.hpp"
 
 namespace platform {
 namespace {
@@ -115,7 +117,9 @@ void PngEncoder::keep_as_last(const ColourWords& picture)
         std::copy_n(row_of(picture, y), picture.width, last_.data() + static_cast<std::size_t>(y) * picture.width);
 }
 
-// Whether the picture has a palette: indices_ and palette_ hold it then.
+// Whether the picture has a palette: indices_ and palette_ hold it then. Four pixels at a time
+// while they are the colour before them (most of a frame is runs of one colour), one at a time
+// where the colour changes.
 bool PngEncoder::index_colours(const ColourWords& picture)
 {
     ColourTable table;
@@ -123,17 +127,26 @@ bool PngEncoder::index_colours(const ColourWords& picture)
     indices_.resize(static_cast<std::size_t>(picture.width) * picture.height);
     std::uint8_t* index = indices_.data();
     std::uint32_t previous = 0xFFFFFFFF;  // no colour yet
+    FourWords previous_four = {previous, previous, previous, previous};
     int previous_index = 0;
     for (int y = 0; y < picture.height; ++y) {
         const std::uint32_t* row = row_of(picture, y);
-        for (int x = 0; x < picture.width; ++x) {
+        for (int x = 0; x < picture.width;) {
+            if (x + 4 <= picture.width && !any_set((four_words_at(row + x) >> 8) ^ previous_four)) {
+                std::memset(index, previous_index, 4);
+                index += 4;
+                x += 4;
+                continue;
+            }
             const std::uint32_t colour = row[x] >> 8;
             if (colour != previous) {
                 previous_index = table.index_of(colour, palette_);
                 if (previous_index < 0) return false;
                 previous = colour;
+                previous_four = FourWords{colour, colour, colour, colour};
             }
             *index++ = static_cast<std::uint8_t>(previous_index);
+            ++x;
         }
     }
     return true;
