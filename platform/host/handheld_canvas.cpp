@@ -97,24 +97,19 @@ std::optional<CanvasArea> HandheldCanvas::compose_changes(const Canvas& top, con
 
 void HandheldCanvas::Changes::add(int x0, int y, int x1)
 {
-    if (!area) {
-        area = CanvasArea{x0, y, x1, y + 1};
-        return;
-    }
-    area->x0 = std::min(area->x0, x0);
-    area->x1 = std::max(area->x1, x1);
-    area->y0 = std::min(area->y0, y);
-    area->y1 = std::max(area->y1, y + 1);
+    area = joined(area.value_or(CanvasArea{}), {x0, y, x1, y + 1});
 }
 
 void HandheldCanvas::copy_screen(const Canvas& screen, ShownScreen& shown, Changes* changes)
 {
     const bool fits = screen.pixels != nullptr && screen.width == shown.width && screen.height == shown.height;
     const bool drawn_known = fits && screen.drawn != nullptr && screen.drawn->fill_known();
-    if (drawn_known && shown.drawn_known && screen.drawn->revision() == shown.drawn.revision()) return;
-    if (drawn_known && shown.drawn_known && screen.drawn->previous_revision() == shown.drawn.revision())
+    const bool both_known = drawn_known && shown.drawn_known;
+    const std::uint64_t shown_revision = shown.drawn.revision();
+    if (both_known && screen.drawn->revision() == shown_revision) return;
+    if (both_known && screen.drawn->previous_revision() == shown_revision)
         copy_block(screen, shown, screen.drawn->revised(), changes);
-    else if (drawn_known && shown.drawn_known && same_fill(*screen.drawn, shown.drawn))
+    else if (both_known && same_fill(*screen.drawn, shown.drawn))
         copy_changes(screen, shown, changes);
     else
         copy_whole(screen, shown, changes);

@@ -17,20 +17,10 @@
 namespace platform {
 namespace {
 
-// The part of a w x h block at (x, y) that lies on the canvas, as [x0, x1) x [y0, y1).
-struct ClippedArea {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty() const { return x0 >= x1 || y0 >= y1; }
-};
-
-[[gnu::always_inline]] inline ClippedArea clip_to_canvas(const Canvas& canvas, int x, int y, int w, int h)
+// The part of a w x h block at (x, y) that lies on the canvas.
+[[gnu::always_inline]] inline CanvasArea clip_to_canvas(const Canvas& canvas, int x, int y, int w, int h)
 {
-    if (w <= 0 || h <= 0) return {};
-    // 64-bit ends: x + w must not overflow for any pair of ints.
-    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + w, canvas.width);
-    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + h, canvas.height);
-    return {std::max(x, 0), std::max(y, 0), static_cast<int>(std::max<std::int64_t>(right, 0)),
-            static_cast<int>(std::max<std::int64_t>(bottom, 0))};
+    return block_within(x, y, w, h, {0, 0, canvas.width, canvas.height});
 }
 
 std::uint32_t* row_start(Canvas& canvas, int y)
@@ -38,7 +28,7 @@ std::uint32_t* row_start(Canvas& canvas, int y)
     return canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.width;
 }
 
-[[gnu::always_inline]] inline void note_drawn(Canvas& canvas, const ClippedArea& area)
+[[gnu::always_inline]] inline void note_drawn(Canvas& canvas, const CanvasArea& area)
 {
     if (canvas.drawn != nullptr) canvas.drawn->mark(area.x0, area.y0, area.x1, area.y1);
 }
@@ -111,7 +101,7 @@ void fill_span(std::uint32_t* pixels, std::size_t count, std::uint32_t colour)
 }
 
 // Any block on the canvas: opaque rows as plain stores, translucent ones blended.
-[[gnu::noinline]] void fill_area(Canvas& canvas, ClippedArea area, std::uint32_t colour)
+[[gnu::noinline]] void fill_area(Canvas& canvas, CanvasArea area, std::uint32_t colour)
 {
     const std::uint32_t alpha = colour & opaque;
     const int count = area.x1 - area.x0;
@@ -123,7 +113,7 @@ void fill_span(std::uint32_t* pixels, std::size_t count, std::uint32_t colour)
 // A rectangle reaching over an edge of the canvas (or empty): what lies on it.
 [[gnu::noinline]] void fill_over_edge(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour)
 {
-    const ClippedArea area = clip_to_canvas(canvas, x, y, w, h);
+    const CanvasArea area = clip_to_canvas(canvas, x, y, w, h);
     if (area.empty()) return;
     note_drawn(canvas, area);
     fill_area(canvas, area, colour);
@@ -132,7 +122,7 @@ void fill_span(std::uint32_t* pixels, std::size_t count, std::uint32_t colour)
 // A rectangle wholly on the canvas that fill_rect does not draw inline.
 [[gnu::noinline]] void fill_inside(Canvas& canvas, int x, int y, int w, int h, std::uint32_t colour)
 {
-    const ClippedArea area{x, y, x + w, y + h};
+    const CanvasArea area{x, y, x + w, y + h};
     note_drawn(canvas, area);
     fill_area(canvas, area, colour);
 }
@@ -250,7 +240,7 @@ void clear(Canvas& canvas, std::uint32_t colour)
 
 void refill(Canvas& canvas, const CanvasArea& block, std::uint32_t colour)
 {
-    const ClippedArea area = clip_to_canvas(canvas, block.x0, block.y0, block.x1 - block.x0, block.y1 - block.y0);
+    const CanvasArea area = overlap(block, {0, 0, canvas.width, canvas.height});
     for (int row = area.y0; row < area.y1; ++row)
         fill_span(row_start(canvas, row) + area.x0, static_cast<std::size_t>(area.x1 - area.x0), colour);
 }
@@ -265,9 +255,7 @@ void blend_coverage(Canvas& canvas, int x, int y, const CoverageMask& mask, std:
 {
     const std::uint32_t alpha = colour & opaque;
     if (alpha == 0 || mask.values == nullptr) return;
-    ClippedArea area = clip_to_canvas(canvas, x, y, mask.width, mask.height);
-    area = {std::max(area.x0, clip.x0), std::max(area.y0, clip.y0), std::min(area.x1, clip.x1),
-            std::min(area.y1, clip.y1)};
+    const CanvasArea area = overlap(clip_to_canvas(canvas, x, y, mask.width, mask.height), clip);
     if (area.empty()) return;
     const bool whole_mask = area.x0 == x && area.y0 == y && area.x1 - x == mask.width && area.y1 - y == mask.height;
     if (alpha == opaque && mask.full_or_empty && mask.ink_runs != nullptr && whole_mask)

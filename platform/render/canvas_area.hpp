@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
 
@@ -30,6 +31,17 @@ inline CanvasArea joined(const CanvasArea& a, const CanvasArea& b)
     if (a.empty()) return b;
     if (b.empty()) return a;
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// The part of the w x h block at (x, y) inside `bounds`: empty when w or h is not above 0.
+// 64-bit ends: x + w must not overflow for any pair of ints.
+[[gnu::always_inline]] inline CanvasArea block_within(int x, int y, int w, int h, const CanvasArea& bounds)
+{
+    if (w <= 0 || h <= 0) return {};
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + w, bounds.x1);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + h, bounds.y1);
+    return {std::max(x, bounds.x0), std::max(y, bounds.y0), static_cast<int>(std::max<std::int64_t>(right, bounds.x0)),
+            static_cast<int>(std::max<std::int64_t>(bottom, bounds.y0))};
 }
 
 }  // namespace platform

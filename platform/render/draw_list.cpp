@@ -37,11 +37,7 @@ void DrawList::start(std::uint32_t clear_colour)
 // A rectangle over an edge of the screen (or empty): what lies on it.
 void DrawList::add_clipped_rectangle(int x, int y, int w, int h, std::uint32_t colour, const CanvasArea& screen)
 {
-    if (w <= 0 || h <= 0) return;
-    // 64-bit ends: x + w must not overflow for any pair of ints.
-    const CanvasArea block{std::max(x, screen.x0), std::max(y, screen.y0),
-                           static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + w, screen.x1)),
-                           static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + h, screen.y1))};
+    const CanvasArea block = block_within(x, y, w, h, screen);
     if (!block.empty()) calls_.push_back({block, colour, no_text});
 }
 
@@ -55,6 +51,16 @@ void DrawList::add_text(const TextCall& call, std::string_view line, const Canva
     calls_.push_back({block, call.colour, static_cast<std::uint32_t>(texts_.size() - 1)});
 }
 
+void DrawList::draw_call(Canvas& canvas, const Call& call, const CanvasArea& part) const
+{
+    if (call.text == no_text) {
+        fill_rect(canvas, part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0, call.colour);
+    } else {
+        const Text& text = texts_[call.text];
+        text.call.paint(canvas, part, text.call, line_of(text));
+    }
+}
+
 void DrawList::draw(Canvas& canvas, const CanvasArea* blocks, std::size_t count) const
 {
     CanvasArea all;
@@ -63,29 +69,14 @@ void DrawList::draw(Canvas& canvas, const CanvasArea* blocks, std::size_t count)
         if (!call.bounds.meets(all)) continue;
         for (std::size_t k = 0; k < count; ++k) {
             const CanvasArea part = overlap(call.bounds, blocks[k]);
-            if (part.empty()) continue;
-            if (call.text == no_text) {
-                fill_rect(canvas, part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0, call.colour);
-            } else {
-                const Text& text = texts_[call.text];
-                text.call.paint(canvas, part, text.call, line_of(text));
-            }
+            if (!part.empty()) draw_call(canvas, call, part);
         }
     }
 }
 
 void DrawList::draw_all(Canvas& canvas) const
 {
-    const CanvasArea all{0, 0, canvas.width, canvas.height};
-    for (const Call& call : calls_) {
-        const CanvasArea& block = call.bounds;
-        if (call.text == no_text) {
-            fill_rect(canvas, block.x0, block.y0, block.x1 - block.x0, block.y1 - block.y0, call.colour);
-        } else {
-            const Text& text = texts_[call.text];
-            text.call.paint(canvas, all, text.call, line_of(text));
-        }
-    }
+    for (const Call& call : calls_) draw_call(canvas, call, call.bounds);
 }
 
 const CanvasArea* DrawList::ink_if_line(std::size_t i, const TextCall& call, std::string_view line) const

@@ -82,6 +82,9 @@ private:
         std::uint32_t index;       // its place in calls_
     };
     std::string_view line_of(const Text& text) const { return {bytes_.data() + text.at, text.length}; }
+    // The call drawn within `part` of its bounds (a text's ink lies in them, so clipping to the part is
+    // clipping to whatever block the part was cut by).
+    void draw_call(Canvas& canvas, const Call& call, const CanvasArea& part) const;
 
     std::uint32_t clear_colour_ = 0;
     std::vector<Call> calls_;

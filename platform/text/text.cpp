@@ -1,7 +1,6 @@
 // Laying out a line of text: pen, kerning and glyph placement, shared by drawing and measuring.
 #include "text/text.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -39,6 +38,20 @@ bool fits_int(std::int64_t value)
     return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
+// Lays the line out with its top-left at (x, y), calling on_glyph(image, left, top) for each
+// glyph whose corner lies within the range of int.
+template <typename OnGlyph>
+void place_glyphs(sftd_font& font, int x, int y, unsigned size, std::string_view text, OnGlyph&& on_glyph)
+{
+    if (!can_lay_out(font, size)) return;
+    const std::int64_t baseline = std::int64_t{y} + size;
+    lay_out(font, size, text, [&](const GlyphImage& image, int pen) {
+        const std::int64_t left = std::int64_t{x} + pen + image.left;
+        const std::int64_t top = baseline - image.top;
+        if (fits_int(left) && fits_int(top)) on_glyph(image, static_cast<int>(left), static_cast<int>(top));
+    });
+}
+
 }  // namespace
 
 void draw_text(Canvas& canvas, sftd_font& font, int x, int y, std::uint32_t colour, unsigned size,
@@ -50,31 +63,18 @@ void draw_text(Canvas& canvas, sftd_font& font, int x, int y, std::uint32_t colo
 void draw_text(Canvas& canvas, sftd_font& font, int x, int y, std::uint32_t colour, unsigned size,
                std::string_view text, const CanvasArea& clip)
 {
-    if (!can_lay_out(font, size)) return;
-    const std::int64_t baseline = std::int64_t{y} + size;
-    lay_out(font, size, text, [&](const GlyphImage& image, int pen) {
-        const std::int64_t left = std::int64_t{x} + pen + image.left;
-        const std::int64_t top = baseline - image.top;
-        if (fits_int(left) && fits_int(top))
-            blend_coverage(canvas, static_cast<int>(left), static_cast<int>(top), image.mask(), colour, clip);
+    place_glyphs(font, x, y, size, text, [&](const GlyphImage& image, int left, int top) {
+        blend_coverage(canvas, left, top, image.mask(), colour, clip);
     });
 }
 
 CanvasArea text_ink(sftd_font& font, int x, int y, unsigned size, std::string_view text)
 {
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr CanvasArea every_int{std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), most, most};
     CanvasArea ink;
-    if (!can_lay_out(font, size)) return ink;
-    const std::int64_t baseline = std::int64_t{y} + size;
-    const auto clamped = [](std::int64_t value) {
-        return static_cast<int>(
-            std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    };
-    lay_out(font, size, text, [&](const GlyphImage& image, int pen) {
-        const std::int64_t left = std::int64_t{x} + pen + image.left;
-        const std::int64_t top = baseline - image.top;
-        if (!fits_int(left) || !fits_int(top) || image.width <= 0 || image.height <= 0) return;
-        ink = joined(ink, {static_cast<int>(left), static_cast<int>(top), clamped(left + image.width),
-                           clamped(top + image.height)});
+    place_glyphs(font, x, y, size, text, [&](const GlyphImage& image, int left, int top) {
+        ink = joined(ink, block_within(left, top, image.width, image.height, every_int));
     });
     return ink;
 }
