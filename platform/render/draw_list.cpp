@@ -38,7 +38,7 @@ void DrawList::start(std::uint32_t clear_colour)
 void DrawList::add_clipped_rectangle(int x, int y, int w, int h, std::uint32_t colour, const CanvasArea& screen)
 {
     const CanvasArea block = block_within(x, y, w, h, screen);
-    if (!block.empty()) calls_.push_back({block, colour, no_text});
+    if (!block.empty()) calls_.push_back({Block::of(block), colour, no_text});
 }
 
 void DrawList::add_text(const TextCall& call, std::string_view line, const CanvasArea& bounds, const CanvasArea& screen)
@@ -48,7 +48,7 @@ void DrawList::add_text(const TextCall& call, std::string_view line, const Canva
     texts_.push_back({call, static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(line.size()),
                       static_cast<std::uint32_t>(calls_.size())});
     bytes_.insert(bytes_.end(), line.begin(), line.end());
-    calls_.push_back({block, call.colour, static_cast<std::uint32_t>(texts_.size() - 1)});
+    calls_.push_back({Block::of(block), call.colour, static_cast<std::uint32_t>(texts_.size() - 1)});
 }
 
 void DrawList::draw_call(Canvas& canvas, const Call& call, const CanvasArea& part) const
@@ -66,9 +66,10 @@ void DrawList::draw(Canvas& canvas, const CanvasArea* blocks, std::size_t count)
     CanvasArea all;
     for (std::size_t k = 0; k < count; ++k) all = joined(all, blocks[k]);
     for (const Call& call : calls_) {
-        if (!call.bounds.meets(all)) continue;
+        const CanvasArea bounds = call.bounds.area();
+        if (!bounds.meets(all)) continue;
         for (std::size_t k = 0; k < count; ++k) {
-            const CanvasArea part = overlap(call.bounds, blocks[k]);
+            const CanvasArea part = overlap(bounds, blocks[k]);
             if (!part.empty()) draw_call(canvas, call, part);
         }
     }
@@ -76,14 +77,15 @@ void DrawList::draw(Canvas& canvas, const CanvasArea* blocks, std::size_t count)
 
 void DrawList::draw_all(Canvas& canvas) const
 {
-    for (const Call& call : calls_) draw_call(canvas, call, call.bounds);
+    for (const Call& call : calls_) draw_call(canvas, call, call.bounds.area());
 }
 
-const CanvasArea* DrawList::ink_if_line(std::size_t i, const TextCall& call, std::string_view line) const
+std::optional<CanvasArea> DrawList::ink_if_line(std::size_t i, const TextCall& call, std::string_view line) const
 {
-    if (i >= calls_.size() || calls_[i].text == no_text) return nullptr;
+    if (i >= calls_.size() || calls_[i].text == no_text) return std::nullopt;
     const Text& text = texts_[calls_[i].text];
-    return text.call == call && line_of(text) == line ? &calls_[i].bounds : nullptr;
+    if (text.call == call && line_of(text) == line) return calls_[i].bounds.area();
+    return std::nullopt;
 }
 
 bool DrawList::same_call(std::size_t i, const DrawList& other, std::size_t j) const
@@ -101,14 +103,14 @@ bool DrawList::same_call(std::size_t i, const DrawList& other, std::size_t j) co
 // mean equal calls but for the texts' lines: compared a block of calls at a time.
 std::size_t DrawList::common_start(const DrawList& other) const
 {
-    static_assert(sizeof(Call) == 6 * sizeof(std::uint32_t), "calls have no padding to compare");
-    constexpr std::size_t block = 16;  // 96 words
+    static_assert(sizeof(Call) == 4 * sizeof(std::uint32_t), "calls have no padding to compare");
+    constexpr std::size_t block = 16;  // 64 words
     const std::size_t shorter = std::min(size(), other.size());
     const auto words = [](const std::vector<Call>& calls, std::size_t at) {
         return reinterpret_cast<const std::uint32_t*>(calls.data() + at);
     };
     std::size_t alike = 0;
-    while (alike + block <= shorter && words_alike(words(calls_, alike), words(other.calls_, alike), block * 6))
+    while (alike + block <= shorter && words_alike(words(calls_, alike), words(other.calls_, alike), block * 4))
         alike += block;
     while (alike < shorter && std::memcmp(&calls_[alike], &other.calls_[alike], sizeof(Call)) == 0) ++alike;
     for (const Text& text : texts_) {

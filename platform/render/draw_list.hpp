@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
         if ((colour & 0xFFu) == 0) return;
         // With x >= x0 and y >= y0, x1 - x and y1 - y cannot overflow.
         if (x >= screen.x0 && y >= screen.y0 && w > 0 && h > 0 && w <= screen.x1 - x && h <= screen.y1 - y) [[likely]] {
-            calls_.push_back({{x, y, x + w, y + h}, colour, no_text});
+            calls_.push_back({Block::of({x, y, x + w, y + h}), colour, no_text});
             return;
         }
         add_clipped_rectangle(x, y, w, h, colour, screen);
@@ -59,20 +60,32 @@ public:
     void draw_all(Canvas& canvas) const;
 
     // The ink of call `i` when it is that line (null when it is not), to spare laying it out again.
-    const CanvasArea* ink_if_line(std::size_t i, const TextCall& call, std::string_view line) const;
+    std::optional<CanvasArea> ink_if_line(std::size_t i, const TextCall& call, std::string_view line) const;
     // How many calls both lists begin with alike.
     std::size_t common_start(const DrawList& other) const;
     // Whether call `i` here and call `j` there draw the same pixels.
     bool same_call(std::size_t i, const DrawList& other, std::size_t j) const;
-    const CanvasArea& bounds_of(std::size_t i) const { return calls_[i].bounds; }
+    CanvasArea bounds_of(std::size_t i) const { return calls_[i].bounds.area(); }
 
 private:
     static constexpr std::uint32_t no_text = ~std::uint32_t{0};
 
     void add_clipped_rectangle(int x, int y, int w, int h, std::uint32_t colour, const CanvasArea& screen);
 
+    // A block on a screen in 16-bit words (a screen is far smaller), so that a call takes 16 bytes:
+    // the busiest page's lists are written and compared in a third less memory.
+    struct Block {
+        std::int16_t x0, y0, x1, y1;
+        static Block of(const CanvasArea& area)
+        {
+            return {static_cast<std::int16_t>(area.x0), static_cast<std::int16_t>(area.y0),
+                    static_cast<std::int16_t>(area.x1), static_cast<std::int16_t>(area.y1)};
+        }
+        CanvasArea area() const { return {x0, y0, x1, y1}; }
+        friend bool operator==(const Block&, const Block&) = default;
+    };
     struct Call {
-        CanvasArea bounds;     // a rectangle's pixels, on the screen; a text's ink
+        Block bounds;          // a rectangle's pixels, on the screen; a text's ink
         std::uint32_t colour;  // a rectangle's
         std::uint32_t text;    // index in texts_, or no_text
     };

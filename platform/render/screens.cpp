@@ -113,10 +113,11 @@ void add_text_to_frame(const TextCall& call, std::string_view line, const Canvas
     screen->image_current = false;
 }
 
-const CanvasArea* ink_shown_before(const TextCall& call, std::string_view line)
+std::optional<CanvasArea> ink_shown_before(const TextCall& call, std::string_view line)
 {
     const Screen* screen = state.frame_screen;
-    return screen != nullptr ? screen->shown.ink_if_line(screen->frame.size(), call, line) : nullptr;
+    if (screen == nullptr) return std::nullopt;
+    return screen->shown.ink_if_line(screen->frame.size(), call, line);
 }
 
 void show_open_frame()

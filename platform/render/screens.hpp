@@ -1,6 +1,7 @@
 // The two screens behind the sf2d_ calls, as the hosts, the text engine and the tests see them.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "render/canvas.hpp"
@@ -31,7 +32,7 @@ void add_text_to_frame(const TextCall& call, std::string_view line, const Canvas
 
 // The ink of the line where the image shows it at the open frame's place: drawn alike before, so
 // its glyphs are rasterised and laying it out again would find the same. Null otherwise.
-const CanvasArea* ink_shown_before(const TextCall& call, std::string_view line);
+std::optional<CanvasArea> ink_shown_before(const TextCall& call, std::string_view line);
 
 // Draws what the open frame holds so far (its calls are kept to the frame's end, so a font must
 // not go before they are drawn).

@@ -25,20 +25,6 @@ EM_JS(void, page_offer_how_to_play, (const char* topics, const char* texts), {
     tesseravoltixPage.setHowToPlay(UTF8ToString(topics).split('\n'), UTF8ToString(texts).split('\n'));
 });
 
-// The game sleeps while the page is hidden and while the page holds it (a question over it).
-EM_JS(int, page_is_hidden, (), {
-    if (!document.hidden && !tesseravoltixPage.holding) return 0;
-    tesseravoltixPage.hiddenSinceLastPass = true;
-    return 1;
-});
-
-EM_JS(int, page_was_hidden, (), {
-    const page = tesseravoltixPage;
-    const hidden = page.hiddenSinceLastPass;
-    page.hiddenSinceLastPass = false;
-    return hidden ? 1 : 0;
-});
-
 EM_JS(int, page_take_events, (int32_t* out, int capacity), {
     const queue = tesseravoltixPage.events;
     if (queue.length === 0) return 0;  // most passes: nothing made, nothing for the collector
@@ -65,7 +51,29 @@ EM_JS(void, page_show_area, (const uint8_t* rgba, int width, int x0, int y0, int
     if (page.timing.firstFrameMs === null) page.timing.firstFrameMs = now;
 });
 
-EM_JS(void, page_pass_started, (), { tesseravoltixPage.timing.passStart = performance.now(); });
+// One call at the top of every animation frame: the pass is timed from here, and the page's state
+// comes back as PassState's bits. The game sleeps while the page is hidden and while the page holds
+// it (a question over it).
+EM_JS(int, page_pass_begins, (), {
+    const page = tesseravoltixPage;
+    page.timing.passStart = performance.now();
+    let state = 0;
+    if (document.hidden || page.holding) {
+        page.hiddenSinceLastPass = true;
+        state |= 1;
+    } else if (page.hiddenSinceLastPass) {
+        page.hiddenSinceLastPass = false;
+        state |= 2;
+    }
+    if (page.persisting) {
+        state |= 4;
+    } else if (page.persistFailed) {
+        page.persistFailed = false;
+        state |= 8;
+    }
+    if (page.events.length > 0) state |= 16;
+    return state;
+});
 
 // The SD folder read back from the browser's storage, then the game started (once): with the
 // progress in memory where the browser has no storage, where another page of the site holds it
@@ -160,14 +168,6 @@ EM_JS(void, page_start_persist, (), {
     });
 });
 
-EM_JS(int, page_persist_state, (), {
-    const page = tesseravoltixPage;
-    if (page.persisting) return 1;
-    if (!page.persistFailed) return 0;
-    page.persistFailed = false;
-    return -1;
-});
-
 EM_JS(int, page_seed_parameter, (char* out, int capacity), {
     const value = new URLSearchParams(location.search).get('seed');
     if (value === null) return -1;
@@ -234,10 +234,6 @@ void offer_how_to_play()
     page_offer_how_to_play(topics.c_str(), texts.c_str());
 }
 
-bool hidden() { return page_is_hidden() != 0; }
-
-bool was_hidden() { return page_was_hidden() != 0; }
-
 std::size_t take_events(std::span<PageEvent> events)
 {
     const int count = page_take_events(reinterpret_cast<std::int32_t*>(events.data()), static_cast<int>(events.size()));
@@ -249,17 +245,15 @@ void show_area(const std::uint8_t* rgba, int width, int x0, int y0, int x1, int 
     page_show_area(rgba, width, x0, y0, x1, y1);
 }
 
-void pass_started() { page_pass_started(); }
+PassState pass_begins()
+{
+    const int bits = page_pass_begins();
+    return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
+}
 
 void start_mount(const std::string& folder, void* run) { page_start_mount(folder.c_str(), run, storage_wait_ms); }
 
 void start_persist() { page_start_persist(); }
-
-PersistState persist_state()
-{
-    const int state = page_persist_state();
-    return state > 0 ? PersistState::busy : state < 0 ? PersistState::failed : PersistState::idle;
-}
 
 std::optional<std::string> seed_parameter()
 {

@@ -21,22 +21,24 @@ void offer_keys();
 // a list of {topic, text}.
 void offer_how_to_play();
 
-// Whether the page holds the game now: hidden (another tab, a minimised window), or a question or
-// the help over the screens.
-bool hidden();
-// Whether the page held the game since the last call.
-bool was_hidden();
-
 // Moves the input events the page has queued since the last call into `events`; returns how many.
 std::size_t take_events(std::span<PageEvent> events);
 
 // Puts the block [x0, x1) x [y0, y1) of an RGBA image `width` pixels wide at its place on the
 // canvas (nothing when it is empty) and counts the pass.
 void show_area(const std::uint8_t* rgba, int width, int x0, int y0, int x1, int y1);
-// An animation frame asks whether a pass is due: the page times from here to the pass's show_area
-// (tesseravoltixPage.timing, milliseconds summed over the passes, and the first frame's time since
-// the page began to load); a frame that runs no pass starts it again at the next.
-void pass_started();
+// What the page says at the top of an animation frame, in one call: the page times from here to
+// the pass's show_area (tesseravoltixPage.timing, milliseconds summed over the passes, and the
+// first frame's time since the page began to load; a frame that runs no pass starts it again at
+// the next).
+struct PassState {
+    bool held = false;            // hidden (another tab, a minimised window), or a question or the help over the screens
+    bool held_before = false;     // not held now, but held since the last frame that was not
+    bool persisting = false;      // a write-back of the SD folder is still going on
+    bool persist_failed = false;  // the last write-back failed (said once for each)
+    bool events_queued = false;   // input events wait for take_events
+};
+PassState pass_begins();
 
 // How long the browser's storage may take to answer before the game starts without it.
 inline constexpr int storage_wait_ms = 5000;
@@ -50,9 +52,6 @@ inline constexpr int storage_wait_ms = 5000;
 void start_mount(const std::string& folder, void* run);
 // Starts writing the folder back to the browser's storage.
 void start_persist();
-enum class PersistState { idle, busy, failed };
-// Whether a write-back is still going on; `failed` once for each one that failed.
-PersistState persist_state();
 
 // The seed parameter of the page's address (?seed=N) as written, or none.
 std::optional<std::string> seed_parameter();

@@ -23,21 +23,27 @@ WebHost::WebHost(WebSettings settings)
 // A pass's time runs from here, the checks before it included.
 bool WebHost::pass_due(double now_ms)
 {
-    page::pass_started();
-    if (page::hidden() || storage_busy() || keep_progress()) return false;
-    if (page::was_hidden()) {
+    const page::PassState page_state = page::pass_begins();
+    held_before_ = held_before_ || page_state.held_before;
+    persist_failed_ = persist_failed_ || page_state.persist_failed;
+    events_queued_ = page_state.events_queued;
+    if (page_state.held || storage_busy(page_state.persisting) || keep_progress()) return false;
+    if (held_before_) {
+        held_before_ = false;
         pacer_.restart();
         input_.release_all();
     }
     return pacer_.pass_due(now_ms);
 }
 
+// The page's queue is asked only when the frame began with events in it: the page's handlers run
+// between frames, never during a pass.
 InputSample WebHost::sample_input()
 {
-    for (;;) {
+    while (events_queued_) {
         const std::size_t count = page::take_events(events_);
         input_.handle(std::span<const PageEvent>(events_.data(), count));
-        if (count < events_.size()) break;
+        events_queued_ = count == events_.size();
     }
     return input_.sample();
 }
@@ -56,15 +62,15 @@ bool WebHost::keep_progress()
     return true;
 }
 
-bool WebHost::storage_busy()
+bool WebHost::storage_busy(bool persisting)
 {
-    const auto state = page::persist_state();
-    if (state == page::PersistState::failed && !storage_failed_) {
+    if (persist_failed_ && !storage_failed_) {
         storage_failed_ = true;
         page::show_note("Progress could not be stored in this browser: it is kept until the page is closed.");
         save_failed("the browser's storage failed");
     }
-    return state == page::PersistState::busy;
+    persist_failed_ = false;
+    return persisting;
 }
 
 void WebHost::save_failed(const std::string& reason)

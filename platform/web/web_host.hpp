@@ -45,8 +45,8 @@ private:
     // Starts copying the SD folder to the browser's storage when the game's file calls changed it
     // since the last copy (system/sdmc_changes.hpp); true when it did.
     bool keep_progress();
-    // Whether a write-back is still going on (a failed one is reported once).
-    bool storage_busy();
+    // Whether a write-back is still going on, as the frame began (a failed one is reported once).
+    bool storage_busy(bool persisting);
     // Progress could not be saved for `reason`: a notice over the screens, unless shown lately.
     void save_failed(const std::string& reason);
 
@@ -57,6 +57,10 @@ private:
     std::array<PageEvent, 256> events_{};
     std::uint64_t changes_kept_;  // the SD folder's count of changes at the last copy
     bool storage_failed_ = false;
+    // What the page said at a frame and is kept until a frame gets as far as using it.
+    bool held_before_ = false;
+    bool persist_failed_ = false;
+    bool events_queued_ = true;  // the first sample asks the page
     SaveNotices save_notices_;
     FileFailureListener file_failures_;  // after what it uses, so that it goes first
 };
