@@ -19,7 +19,7 @@ long long growth(const CanvasArea& a, const CanvasArea& b) { return joined(a, b)
 
 }  // namespace
 
-DrawList::DrawList()
+DrawList::DrawList(int width, int height) : width_(width), height_(height)
 {
     calls_.reserve(calls_kept);
     texts_.reserve(texts_kept);
@@ -35,15 +35,15 @@ void DrawList::start(std::uint32_t clear_colour)
 }
 
 // A rectangle over an edge of the screen (or empty): what lies on it.
-void DrawList::add_clipped_rectangle(int x, int y, int w, int h, std::uint32_t colour, const CanvasArea& screen)
+void DrawList::add_clipped_rectangle(int x, int y, int w, int h, std::uint32_t colour)
 {
-    const CanvasArea block = block_within(x, y, w, h, screen);
+    const CanvasArea block = block_within(x, y, w, h, screen());
     if (!block.empty()) calls_.push_back({Block::of(block), colour, no_text});
 }
 
-void DrawList::add_text(const TextCall& call, std::string_view line, const CanvasArea& bounds, const CanvasArea& screen)
+void DrawList::add_text(const TextCall& call, std::string_view line, const CanvasArea& bounds)
 {
-    const CanvasArea block = overlap(bounds, screen);
+    const CanvasArea block = overlap(bounds, screen());
     if ((call.colour & 0xFFu) == 0 || block.empty()) return;
     texts_.push_back({call, static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(line.size()),
                       static_cast<std::uint32_t>(calls_.size())});

@@ -32,26 +32,30 @@ struct TextCall {
 // than any before it (room for the busiest menu page is kept from the start).
 class DrawList {
 public:
-    DrawList();
+    DrawList() : DrawList(0, 0) {}
+    // For a screen of this size.
+    DrawList(int width, int height);
 
     // Empty, for a frame from this clear colour.
     void start(std::uint32_t clear_colour);
     std::uint32_t clear_colour() const { return clear_colour_; }
     std::size_t size() const { return calls_.size(); }
 
-    // A rectangle as fill_rect draws it on a canvas of the screen's size.
-    void add_rectangle(int x, int y, int w, int h, std::uint32_t colour, const CanvasArea& screen)
+    // A rectangle as fill_rect draws it on a canvas of the screen's size. The screen's size is the
+    // list's own, so that no block is made in memory for a call (which the web build does for a
+    // block passed to a function it does not inline).
+    void add_rectangle(int x, int y, int w, int h, std::uint32_t colour)
     {
         if ((colour & 0xFFu) == 0) return;
-        // With x >= x0 and y >= y0, x1 - x and y1 - y cannot overflow.
-        if (x >= screen.x0 && y >= screen.y0 && w > 0 && h > 0 && w <= screen.x1 - x && h <= screen.y1 - y) [[likely]] {
+        // With x and y not below 0, width_ - x and height_ - y cannot overflow.
+        if (x >= 0 && y >= 0 && w > 0 && h > 0 && w <= width_ - x && h <= height_ - y) [[likely]] {
             calls_.push_back({Block::of({x, y, x + w, y + h}), colour, no_text});
             return;
         }
-        add_clipped_rectangle(x, y, w, h, colour, screen);
+        add_clipped_rectangle(x, y, w, h, colour);
     }
     // A line the text engine laid out, its ink within `bounds` (clipped to the screen here).
-    void add_text(const TextCall& call, std::string_view line, const CanvasArea& bounds, const CanvasArea& screen);
+    void add_text(const TextCall& call, std::string_view line, const CanvasArea& bounds);
 
     // Draws, in order, every call that meets one of the blocks, clipped to that block. The
     // blocks must not overlap, or a translucent call would be blended twice where they do.
@@ -70,7 +74,8 @@ public:
 private:
     static constexpr std::uint32_t no_text = ~std::uint32_t{0};
 
-    void add_clipped_rectangle(int x, int y, int w, int h, std::uint32_t colour, const CanvasArea& screen);
+    void add_clipped_rectangle(int x, int y, int w, int h, std::uint32_t colour);
+    CanvasArea screen() const { return {0, 0, width_, height_}; }
 
     // A block on a screen in 16-bit words (a screen is far smaller), so that a call takes 16 bytes:
     // the busiest page's lists are written and compared in a third less memory.
@@ -99,6 +104,7 @@ private:
     // clipping to whatever block the part was cut by).
     void draw_call(Canvas& canvas, const Call& call, const CanvasArea& part) const;
 
+    int width_, height_;
     std::uint32_t clear_colour_ = 0;
     std::vector<Call> calls_;
     std::vector<Text> texts_;

@@ -49,6 +49,8 @@ void allocate(Screen& screen, int width)
     screen.drawn = DrawnArea(width, screen_height);
     screen.drawn.filled(default_clear_colour);
     screen.image = {screen.pixels.data(), width, screen_height, &screen.drawn};
+    screen.shown = DrawList(width, screen_height);
+    screen.frame = DrawList(width, screen_height);
     screen.shown.start(default_clear_colour);
     screen.frame.start(default_clear_colour);
     screen.frame_ended = true;
@@ -109,7 +111,7 @@ void add_text_to_frame(const TextCall& call, std::string_view line, const Canvas
 {
     Screen* screen = state.frame_screen;
     if (screen == nullptr) return;
-    screen->frame.add_text(call, line, bounds, whole(screen->image));
+    screen->frame.add_text(call, line, bounds);
     screen->image_current = false;
 }
 
@@ -212,6 +214,6 @@ extern "C" void sf2d_draw_rectangle(int x, int y, int w, int h, u32 color)
     if (screen == nullptr) return;
     if (capture != nullptr) [[unlikely]]
         platform::capture_rectangle(x, y, w, h, color);
-    screen->frame.add_rectangle(x, y, w, h, color, platform::whole(screen->image));
+    screen->frame.add_rectangle(x, y, w, h, color);
     screen->image_current = false;
 }

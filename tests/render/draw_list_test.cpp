@@ -56,30 +56,30 @@ TEST(Differences, OfListsAlikeButOneCallAreThatCallsBlocks)
 {
     const CanvasArea screen{0, 0, 320, 240};
     const long long half = screen.size() / 2;
-    platform::DrawList before, now;
+    platform::DrawList before(320, 240), now(320, 240);
     for (platform::DrawList* list : {&before, &now}) {
         list->start(0x000000FFu);
-        for (int k = 0; k < 100; ++k) list->add_rectangle(k * 3, k * 2, 4, 4, 0xFFFFFFFFu, screen);
+        for (int k = 0; k < 100; ++k) list->add_rectangle(k * 3, k * 2, 4, 4, 0xFFFFFFFFu);
     }
     EXPECT_EQ(platform::differences(before, now, half).count, 0u);
 
     now.start(0x000000FFu);
-    for (int k = 0; k < 100; ++k) now.add_rectangle(k * 3 + (k == 40 ? 5 : 0), k * 2, 4, 4, 0xFFFFFFFFu, screen);
+    for (int k = 0; k < 100; ++k) now.add_rectangle(k * 3 + (k == 40 ? 5 : 0), k * 2, 4, 4, 0xFFFFFFFFu);
     const platform::Differences moved = platform::differences(before, now, half);
     ASSERT_EQ(moved.count, 2u);  // where it was and where it is now
     EXPECT_EQ(moved.bounds, (CanvasArea{120, 80, 129, 84}));
     EXPECT_EQ(moved.blocks[0].size() + moved.blocks[1].size(), 32);
 
     now.start(0x000000FFu);
-    for (int k = 0; k < 100; ++k) now.add_rectangle(k * 3, k * 2, 4, 4, 0xFFFFFFFFu, screen);
-    now.add_rectangle(300, 200, 10, 10, 0x00000080u, screen);
-    now.add_rectangle(0, 0, 10, 10, 0x00000000u, screen);  // draws nothing: not kept
+    for (int k = 0; k < 100; ++k) now.add_rectangle(k * 3, k * 2, 4, 4, 0xFFFFFFFFu);
+    now.add_rectangle(300, 200, 10, 10, 0x00000080u);
+    now.add_rectangle(0, 0, 10, 10, 0x00000000u);  // draws nothing: not kept
     const platform::Differences longer = platform::differences(before, now, half);
     EXPECT_FALSE(longer.too_many());
     EXPECT_EQ(longer.bounds, (CanvasArea{300, 200, 310, 210}));
 
     now.start(0x000000FFu);  // every call moved: looking stops, the frame is drawn whole
-    for (int k = 0; k < 100; ++k) now.add_rectangle(k * 3 + 1, k * 2, 4, 4, 0xFFFFFFFFu, screen);
+    for (int k = 0; k < 100; ++k) now.add_rectangle(k * 3 + 1, k * 2, 4, 4, 0xFFFFFFFFu);
     EXPECT_TRUE(platform::differences(before, now, half).too_many());
 }
 
