@@ -58,7 +58,7 @@ EM_JS(int, page_pass_begins, (), {
     const page = tesseravoltixPage;
     page.timing.passStart = performance.now();
     let state = 0;
-    if (document.hidden || page.holding) {
+    if (page.hidden || page.holding) {
         page.hiddenSinceLastPass = true;
         state |= 1;
     } else if (page.hiddenSinceLastPass) {

@@ -33,6 +33,7 @@
     events: [],              // three numbers an event: kind, key slot, button or x, y or source
     keySlots: new Map(),     // KeyboardEvent.key (letters in lower case) -> the host's key slot
     buttonSlots: new Map(),  // the handheld's button names ("A", "UP", "CLEFT") -> their numbers
+    hidden: document.hidden,  // the page is hidden (another tab, a minimised window), kept at each change
     hiddenSinceLastPass: false,
     persisting: false,       // the SD folder is being written back to the browser's storage
     persistFailed: false,
@@ -648,7 +649,8 @@
   }
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', () => {
-    if (document.hidden) releaseAll();
+    page.hidden = document.hidden;
+    if (page.hidden) releaseAll();
   });
 
   // ---- The page's own buttons ----
