@@ -113,11 +113,18 @@ void pack_row(const std::uint8_t* indices, std::size_t width, std::uint8_t* out)
         std::copy_n(indices, width, out);
     } else {
         constexpr std::size_t per_byte = 8 / Depth;
-        for (std::size_t x = 0; x < width; x += per_byte) {
+        const std::size_t whole_bytes = width / per_byte;
+        for (std::size_t i = 0; i < whole_bytes; ++i) {
             unsigned byte = 0;
-            for (std::size_t k = 0; k < per_byte; ++k) byte = byte << Depth | (x + k < width ? indices[x + k] : 0);
-            *out++ = static_cast<std::uint8_t>(byte);
+            for (std::size_t k = 0; k < per_byte; ++k) byte = byte << Depth | indices[i * per_byte + k];
+            out[i] = static_cast<std::uint8_t>(byte);
         }
+        const std::size_t left = width - whole_bytes * per_byte;
+        if (left == 0) return;
+        unsigned byte = 0;
+        for (std::size_t k = 0; k < per_byte; ++k)
+            byte = byte << Depth | (k < left ? indices[whole_bytes * per_byte + k] : 0);
+        out[whole_bytes] = static_cast<std::uint8_t>(byte);
     }
 }
 
