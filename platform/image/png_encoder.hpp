@@ -1,7 +1,8 @@
 // Opaque pictures encoded as PNG in memory, quickly: a palette image where the picture has at
-// most 256 colours (every frame of the game has), 8-bit RGB otherwise; each row "up"-filtered
-// and the whole deflated at once by libdeflate. A picture equal to the one encoded last gives
-// the same bytes again without encoding.
+// most 256 colours (every frame of the game has), its indices packed at the fewest bits that hold
+// them (1, 2, 4 or 8: fewer bytes to deflate, the most of the time), 8-bit RGB otherwise; each row
+// "up"-filtered and the whole deflated at once by libdeflate. A picture equal to the one encoded
+// last gives the same bytes again without encoding: compared here, or told by the caller.
 #pragma once
 
 #include <cstddef>
