@@ -22,12 +22,17 @@ FrameDump::FrameDump(std::filesystem::path folder, FrameList frames)
     make_dump_folder(folder_);
 }
 
-void FrameDump::write(std::uint64_t pass, const Canvas& handheld)
+void FrameDump::write(std::uint64_t pass, const HandheldCanvas& handheld)
 {
     if (!writes(pass)) return;
     const auto file = folder_ / dump_file_name(pass);
     try {
-        write_canvas_png(file, handheld, encoder_);
+        if (encoded_revision_ != handheld.revision()) {
+            encoded_revision_.reset();
+            encoder_.encode_changed(colour_words_of(handheld.canvas()));
+            encoded_revision_ = handheld.revision();
+        }
+        write_png_file(file, encoder_.last_file());
     } catch (const std::exception& error) {
         failure_ = "cannot write the frame " + file.string() + ": " + error.what();
     }

@@ -83,8 +83,9 @@ HandheldCanvas::HandheldCanvas()
 
 void HandheldCanvas::compose(const Canvas& top, const Canvas& bottom)
 {
-    copy_screen(top, top_, nullptr);
-    copy_screen(bottom, bottom_, nullptr);
+    const bool top_copied = copy_screen(top, top_, nullptr);
+    const bool bottom_copied = copy_screen(bottom, bottom_, nullptr);
+    if (top_copied || bottom_copied) ++revision_;
 }
 
 std::optional<CanvasArea> HandheldCanvas::compose_changes(const Canvas& top, const Canvas& bottom)
@@ -92,6 +93,7 @@ std::optional<CanvasArea> HandheldCanvas::compose_changes(const Canvas& top, con
     Changes changes;
     copy_screen(top, top_, &changes);
     copy_screen(bottom, bottom_, &changes);
+    if (changes.area) ++revision_;
     return changes.area;
 }
 
@@ -100,13 +102,13 @@ void HandheldCanvas::Changes::add(int x0, int y, int x1)
     area = joined(area.value_or(CanvasArea{}), {x0, y, x1, y + 1});
 }
 
-void HandheldCanvas::copy_screen(const Canvas& screen, ShownScreen& shown, Changes* changes)
+bool HandheldCanvas::copy_screen(const Canvas& screen, ShownScreen& shown, Changes* changes)
 {
     const bool fits = screen.pixels != nullptr && screen.width == shown.width && screen.height == shown.height;
     const bool drawn_known = fits && screen.drawn != nullptr && screen.drawn->fill_known();
     const bool both_known = drawn_known && shown.drawn_known;
     const std::uint64_t shown_revision = shown.drawn.revision();
-    if (both_known && screen.drawn->revision() == shown_revision) return;
+    if (both_known && screen.drawn->revision() == shown_revision) return false;
     if (both_known && screen.drawn->previous_revision() == shown_revision)
         copy_block(screen, shown, screen.drawn->revised(), changes);
     else if (both_known && same_fill(*screen.drawn, shown.drawn))
@@ -115,6 +117,7 @@ void HandheldCanvas::copy_screen(const Canvas& screen, ShownScreen& shown, Chang
         copy_whole(screen, shown, changes);
     shown.drawn_known = drawn_known;
     if (drawn_known) shown.drawn = *screen.drawn;  // same size: no allocation
+    return true;
 }
 
 void HandheldCanvas::copy_changes(const Canvas& screen, const ShownScreen& shown, Changes* changes)

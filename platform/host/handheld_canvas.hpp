@@ -32,6 +32,9 @@ public:
     // pixel that changed, none (nullopt) when the canvas is as it was.
     std::optional<CanvasArea> compose_changes(const Canvas& top, const Canvas& bottom);
     const Canvas& canvas() const { return canvas_; }
+    // Counts the composes that changed the canvas (compose, which does not compare, counts each
+    // that copied anything): while the count stays, so does every pixel.
+    std::uint64_t revision() const { return revision_; }
 
 private:
     // What the canvas shows of one screen: the drawn area of the image last copied there, when
@@ -48,7 +51,8 @@ private:
         void add(int x0, int y, int x1);
     };
 
-    void copy_screen(const Canvas& screen, ShownScreen& shown, Changes* changes);
+    // Whether it copied anything.
+    bool copy_screen(const Canvas& screen, ShownScreen& shown, Changes* changes);
     void copy_changes(const Canvas& screen, const ShownScreen& shown, Changes* changes);
     void copy_block(const Canvas& screen, const ShownScreen& shown, const CanvasArea& block, Changes* changes);
     void copy_whole(const Canvas& screen, const ShownScreen& shown, Changes* changes);
@@ -59,6 +63,7 @@ private:
     Canvas canvas_;
     ShownScreen top_;
     ShownScreen bottom_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace platform

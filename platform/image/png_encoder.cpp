@@ -23,30 +23,41 @@ constexpr std::uint8_t colour_type_indexed = 3;
 constexpr std::size_t most_colours = 256;
 constexpr std::array<std::uint8_t, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-// An open-addressed table from colour to palette index, twice as large as a palette can be.
-class ColourTable {
+// The picture's colours in the order first met, each given the next index, through an
+// open-addressed table twice as large as a palette can be; the colour looked up last is kept at
+// hand, as most pixels are the colour of the one before.
+class PaletteMaker {
 public:
-    // The colour's index, given the next free one when it is new; none past 256 colours.
-    int index_of(std::uint32_t colour, std::vector<std::uint32_t>& palette)
+    explicit PaletteMaker(std::vector<std::uint32_t>& palette) : palette_(palette) { palette_.clear(); }
+
+    // The colour's index (0xRRGGBB), given the next free one when it is new; -1 past 256 colours.
+    int index_of(std::uint32_t colour)
     {
-        std::size_t slot = (colour * 2654435761u) >> (32 - slot_bits);
-        while (colours_[slot] != empty) {
-            if (colours_[slot] == colour) return indices_[slot];
-            slot = (slot + 1) & (slots - 1);
+        if (colour != last_colour_) {
+            last_index_ = table_index_of(colour);
+            last_colour_ = colour;
         }
-        if (palette.size() == most_colours) return -1;
-        colours_[slot] = colour;
-        indices_[slot] = static_cast<std::uint8_t>(palette.size());
-        palette.push_back(colour);
-        return indices_[slot];
+        return last_index_;
     }
 
 private:
     static constexpr int slot_bits = 9;
     static constexpr std::size_t slots = std::size_t{1} << slot_bits;
     static constexpr std::uint32_t empty = 0xFFFFFFFF;  // no 24-bit colour
-    std::array<std::uint32_t, slots> colours_ = filled_with_empty();
-    std::array<std::uint8_t, slots> indices_{};
+
+    int table_index_of(std::uint32_t colour)
+    {
+        std::size_t slot = (colour * 2654435761u) >> (32 - slot_bits);
+        while (colours_[slot] != empty) {
+            if (colours_[slot] == colour) return indices_[slot];
+            slot = (slot + 1) & (slots - 1);
+        }
+        if (palette_.size() == most_colours) return -1;
+        colours_[slot] = colour;
+        indices_[slot] = static_cast<std::uint8_t>(palette_.size());
+        palette_.push_back(colour);
+        return indices_[slot];
+    }
 
     static constexpr std::array<std::uint32_t, slots> filled_with_empty()
     {
@@ -54,7 +65,68 @@ private:
         all.fill(empty);
         return all;
     }
+
+    std::vector<std::uint32_t>& palette_;
+    std::array<std::uint32_t, slots> colours_ = filled_with_empty();
+    std::array<std::uint8_t, slots> indices_{};
+    std::uint32_t last_colour_ = empty;
+    int last_index_ = -1;
 };
+
+constexpr std::size_t block = 16;  // pixels compared at once
+
+// Whether the block's 16 pixels have one colour, alpha aside.
+bool one_colour(const std::uint32_t* pixels)
+{
+    const FourWords first = FourWords{} + pixels[0];
+    const FourWords colour_bits = FourWords{} + 0xFFFFFF00u;
+    FourWords differing{};
+    for (std::size_t k = 0; k < block; k += 4) differing |= four_words_at(pixels + k) ^ first;
+    return !any_set(differing & colour_bits);
+}
+
+// Each pixel's index, one at a time; false past 256 colours.
+bool index_each(const std::uint32_t* pixels, std::size_t count, std::uint8_t* index, PaletteMaker& palette)
+{
+    for (std::size_t x = 0; x < count; ++x) {
+        const int found = palette.index_of(pixels[x] >> 8);
+        if (found < 0) return false;
+        index[x] = static_cast<std::uint8_t>(found);
+    }
+    return true;
+}
+
+// The fewest bits an index needs to tell `colours` colours apart, of those PNG allows (1, 2, 4, 8).
+int bit_depth_for(std::size_t colours)
+{
+    int depth = 1;
+    while ((std::size_t{1} << depth) < colours) depth *= 2;
+    return depth;
+}
+
+// A row of indices below 2^Depth packed as PNG packs them: the leftmost pixel in the high bits of
+// its byte, the last byte's spare low bits zero.
+template <int Depth>
+void pack_row(const std::uint8_t* indices, std::size_t width, std::uint8_t* out)
+{
+    if constexpr (Depth == 8) {
+        std::copy_n(indices, width, out);
+    } else {
+        constexpr std::size_t per_byte = 8 / Depth;
+        const std::size_t whole_bytes = width / per_byte;
+        for (std::size_t i = 0; i < whole_bytes; ++i) {
+            unsigned byte = 0;
+            for (std::size_t k = 0; k < per_byte; ++k) byte = byte << Depth | indices[i * per_byte + k];
+            out[i] = static_cast<std::uint8_t>(byte);
+        }
+        const std::size_t left = width - whole_bytes * per_byte;
+        if (left == 0) return;
+        unsigned byte = 0;
+        for (std::size_t k = 0; k < per_byte; ++k)
+            byte = byte << Depth | (k < left ? indices[whole_bytes * per_byte + k] : 0);
+        out[whole_bytes] = static_cast<std::uint8_t>(byte);
+    }
+}
 
 const std::uint32_t* row_of(const ColourWords& picture, int y)
 {
@@ -84,17 +156,36 @@ PngEncoder::~PngEncoder() { libdeflate_free_compressor(compressor_); }
 
 std::span<const std::uint8_t> PngEncoder::encode(const ColourWords& picture)
 {
-    if (picture.width <= 0 || picture.height <= 0) throw PngError("a picture without pixels has no PNG");
-    if (!compressor_) throw PngError("out of memory for the PNG compressor");
+    refuse_unencodable(picture);
     if (!file_.empty() && same_as_last(picture)) return file_;
-    const bool indexed = index_colours(picture);
-    if (indexed)
-        filter_indexed_rows(picture);
-    else
-        filter_rgb_rows(picture);
-    write_file(picture, indexed);
+    encode_anew(picture);
     keep_as_last(picture);
     return file_;
+}
+
+std::span<const std::uint8_t> PngEncoder::encode_changed(const ColourWords& picture)
+{
+    refuse_unencodable(picture);
+    last_width_ = last_height_ = 0;  // no picture kept to compare the next one with
+    encode_anew(picture);
+    return file_;
+}
+
+void PngEncoder::refuse_unencodable(const ColourWords& picture) const
+{
+    if (picture.width <= 0 || picture.height <= 0) throw PngError("a picture without pixels has no PNG");
+    if (!compressor_) throw PngError("out of memory for the PNG compressor");
+}
+
+void PngEncoder::encode_anew(const ColourWords& picture)
+{
+    const bool indexed = index_colours(picture);
+    const int depth = indexed ? bit_depth_for(palette_.size()) : 8;
+    if (indexed)
+        pack_indexed_rows(picture, depth);
+    else
+        put_rgb_rows(picture);
+    write_file(picture, indexed, depth);
 }
 
 bool PngEncoder::same_as_last(const ColourWords& picture) const
@@ -117,81 +208,84 @@ void PngEncoder::keep_as_last(const ColourWords& picture)
         std::copy_n(row_of(picture, y), picture.width, last_.data() + static_cast<std::size_t>(y) * picture.width);
 }
 
-// Whether the picture has a palette: indices_ and palette_ hold it then. Four pixels at a time
-// while they are the colour before them (most of a frame is runs of one colour), one at a time
-// where the colour changes.
+// Whether the picture has a palette: indices_ and palette_ hold it then. Sixteen pixels at a time
+// where they are the sixteen above them (their indices are those above) or all one colour (most of
+// a frame is runs of one colour, or rows repeated); one at a time elsewhere. Colours are met in
+// the order of the pixels either way, so the palette's order is the pixels' own.
 bool PngEncoder::index_colours(const ColourWords& picture)
 {
-    ColourTable table;
-    palette_.clear();
-    indices_.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    std::uint8_t* index = indices_.data();
-    std::uint32_t previous = 0xFFFFFFFF;  // no colour yet
-    FourWords previous_four = {previous, previous, previous, previous};
-    int previous_index = 0;
+    PaletteMaker palette(palette_);
+    const std::size_t width = static_cast<std::size_t>(picture.width);
+    indices_.resize(width * picture.height);
     for (int y = 0; y < picture.height; ++y) {
         const std::uint32_t* row = row_of(picture, y);
-        for (int x = 0; x < picture.width;) {
-            if (x + 4 <= picture.width && !any_set((four_words_at(row + x) >> 8) ^ previous_four)) {
-                std::memset(index, previous_index, 4);
-                index += 4;
-                x += 4;
-                continue;
+        const std::uint32_t* above = y > 0 ? row_of(picture, y - 1) : nullptr;
+        std::uint8_t* index = indices_.data() + y * width;
+        std::size_t x = 0;
+        for (; x + block <= width; x += block) {
+            if (above && words_alike(row + x, above + x, block)) {
+                std::memcpy(index + x, index + x - width, block);
+            } else if (one_colour(row + x)) {
+                const int found = palette.index_of(row[x] >> 8);
+                if (found < 0) return false;
+                std::memset(index + x, found, block);
+            } else if (!index_each(row + x, block, index + x, palette)) {
+                return false;
             }
-            const std::uint32_t colour = row[x] >> 8;
-            if (colour != previous) {
-                previous_index = table.index_of(colour, palette_);
-                if (previous_index < 0) return false;
-                previous = colour;
-                previous_four = FourWords{colour, colour, colour, colour};
-            }
-            *index++ = static_cast<std::uint8_t>(previous_index);
-            ++x;
         }
+        if (!index_each(row + x, width - x, index + x, palette)) return false;
     }
     return true;
 }
 
-void PngEncoder::filter_indexed_rows(const ColourWords& picture)
+// The indices packed at the palette's depth, each row after its filter byte, then "up"-filtered.
+void PngEncoder::pack_indexed_rows(const ColourWords& picture, int depth)
 {
     const std::size_t width = static_cast<std::size_t>(picture.width);
-    rows_.resize((width + 1) * picture.height);
-    std::uint8_t* out = rows_.data();
+    const std::size_t stride = (width * depth + 7) / 8;
+    rows_.resize((stride + 1) * picture.height);
+    const auto pack = depth == 1 ? pack_row<1> : depth == 2 ? pack_row<2> : depth == 4 ? pack_row<4> : pack_row<8>;
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* row = indices_.data() + y * width;
+        std::uint8_t* out = rows_.data() + y * (stride + 1);
         *out++ = filter_up;
-        if (y == 0) {
-            out = std::copy_n(row, width, out);
-            continue;
-        }
-        const std::uint8_t* above = row - width;
-        for (std::size_t x = 0; x < width; ++x) *out++ = static_cast<std::uint8_t>(row[x] - above[x]);
+        pack(row, width, out);
     }
+    filter_up_rows(stride, picture.height);
 }
 
-void PngEncoder::filter_rgb_rows(const ColourWords& picture)
+void PngEncoder::put_rgb_rows(const ColourWords& picture)
 {
     const std::size_t width = static_cast<std::size_t>(picture.width);
     rows_.resize((width * 3 + 1) * picture.height);
     std::uint8_t* out = rows_.data();
     for (int y = 0; y < picture.height; ++y) {
         const std::uint32_t* row = row_of(picture, y);
-        const std::uint32_t* above = y > 0 ? row_of(picture, y - 1) : nullptr;
         *out++ = filter_up;
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::uint32_t prior = above ? above[x] : 0;
-            for (int shift = 24; shift >= 8; shift -= 8)
-                *out++ = static_cast<std::uint8_t>((row[x] >> shift) - (prior >> shift));
-        }
+        for (std::size_t x = 0; x < width; ++x)
+            for (int shift = 24; shift >= 8; shift -= 8) *out++ = static_cast<std::uint8_t>(row[x] >> shift);
+    }
+    filter_up_rows(width * 3, picture.height);
+}
+
+// Each row of rows_ less the row above it, from the bottom up so that every row above is still
+// as it was; the top row stays (PNG's row above the first is zeros).
+void PngEncoder::filter_up_rows(std::size_t stride, int height)
+{
+    for (int y = height - 1; y > 0; --y) {
+        std::uint8_t* row = rows_.data() + y * (stride + 1) + 1;
+        const std::uint8_t* above = row - (stride + 1);
+        for (std::size_t x = 0; x < stride; ++x) row[x] = static_cast<std::uint8_t>(row[x] - above[x]);
     }
 }
 
-void PngEncoder::write_file(const ColourWords& picture, bool indexed)
+void PngEncoder::write_file(const ColourWords& picture, bool indexed, int depth)
 {
     std::vector<std::uint8_t> header;
     put_u32(header, static_cast<std::uint32_t>(picture.width));
     put_u32(header, static_cast<std::uint32_t>(picture.height));
-    header.insert(header.end(), {8, indexed ? colour_type_indexed : colour_type_rgb, 0, 0, 0});
+    header.insert(header.end(),
+                  {static_cast<std::uint8_t>(depth), indexed ? colour_type_indexed : colour_type_rgb, 0, 0, 0});
 
     std::vector<std::uint8_t> colours;
     if (indexed)

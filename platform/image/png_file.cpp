@@ -1,7 +1,9 @@
 #include "image/png_file.hpp"
 
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -129,17 +131,37 @@ bool is_regular_file(std::FILE* file)
 
 namespace {
 
+// `file` opened for writing from its start, made when missing, but not cut to nothing: a file
+// there is written over in place and cut after the new bytes (cutting it to nothing first makes
+// ext4 write it out when it is closed, which cost a frame dump more than encoding it). Null, with
+// errno, when it cannot be opened.
+File open_in_place(const std::filesystem::path& file)
+{
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor < 0) return nullptr;
+    File out(::fdopen(descriptor, "wb"));
+    if (!out) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+    }
+    return out;
+}
+
 // Opens `file`, lets `write` fill it and closes it; a file not written whole (a full disk) is
-// removed, not left behind cut short or empty, while a device or a FIFO at the name stays.
+// removed, not left behind cut short or empty, while a device or a FIFO at the name stays (and
+// is not cut).
 template <typename Write>
 void write_whole(const std::filesystem::path& file, Write write)
 {
-    File out(std::fopen(file.c_str(), "wb"));
+    File out = open_in_place(file);
     if (!out) throw PngError(file.string() + ": cannot be created (" + std::strerror(errno) + ")");
     const bool removable = is_regular_file(out.get());
     try {
         write(out.get());
         if (std::fflush(out.get()) != 0 || std::ferror(out.get()))
+            throw PngError(file.string() + ": write failed (" + std::strerror(errno) + ")");
+        if (removable && ::ftruncate(fileno(out.get()), ::ftello(out.get())) != 0)
             throw PngError(file.string() + ": write failed (" + std::strerror(errno) + ")");
         if (std::fclose(out.release()) != 0)
             throw PngError(file.string() + ": write failed (" + std::strerror(errno) + ")");

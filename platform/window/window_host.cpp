@@ -143,7 +143,7 @@ void WindowHost::present(const Canvas& top, const Canvas& bottom)
 {
     const auto changed = handheld_.compose_changes(top, bottom);
     last_presented_pass_ = plan_.pass();
-    if (dump_) dump_->write(plan_.pass(), handheld_.canvas());
+    if (dump_) dump_->write(plan_.pass(), handheld_);
     if (digests_) digests_->write(plan_.pass(), handheld_.canvas(), changed);
     view_.show(handheld_.canvas(), changed);
 }

@@ -149,6 +149,34 @@ TEST(HeadlessHost, DumpsTheListedPassesAsPngs)
     EXPECT_EQ(image.bytes[3], 255) << "frames are stored opaque";
 }
 
+// A frame as the one dumped before is written from its bytes, a changed one encoded anew, even
+// when it changed in a pass not dumped or changed back.
+TEST(HeadlessHost, EachDumpedFrameIsItsOwnPassRepeatedOrChanged)
+{
+    ScratchFolder scratch;
+    const Screen top_a(400, 240, 1), top_b(400, 240, 2), bottom(320, 240, 3);
+    const std::vector<const Screen*> tops{&top_a, &top_b, &top_a, &top_b, &top_b, &top_a};
+    HeadlessHost host({.frame_limit = tops.size(),
+                       .dump_folder = scratch.path(),
+                       .dump_frames = platform::FrameList::parse("1,3-6")});
+    while (host.keep_running()) host.present(tops[host.pass() - 1]->canvas, bottom.canvas);
+    ASSERT_FALSE(host.failure());
+
+    for (std::size_t pass = 1; pass <= tops.size(); ++pass) {
+        const auto file = scratch.path() / platform::dump_file_name(pass);
+        if (pass == 2) {
+            EXPECT_FALSE(std::filesystem::exists(file));
+            continue;
+        }
+        const auto image = platform::read_png(file);
+        ASSERT_EQ(image.width * image.height, 400 * 480);
+        const std::uint8_t* p = &image.bytes[(static_cast<size_t>(10) * 400 + 20) * 4];
+        const std::uint32_t rgb = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8;
+        EXPECT_EQ(rgb | 0xFF, Screen::position_colour(20, 10, tops[pass - 1] == &top_a ? 1 : 2) | 0xFF)
+            << "pass " << pass;
+    }
+}
+
 TEST(HeadlessHost, AFrameThatCannotBeWrittenEndsTheRun)
 {
     ScratchFolder scratch;

@@ -46,16 +46,22 @@ protected:
     void TearDown() override { sf2d_fini(); }
 
     // Every other compose says what changed: the smallest block holding every pixel that differs
-    // from what the canvas held, none when no pixel does.
+    // from what the canvas held, none when no pixel does. The revision moves whenever a pixel
+    // changes, and after compose_changes only then.
     void compose_both(const platform::Canvas& top, const platform::Canvas& bottom)
     {
         everything = plain_handheld(top, bottom);
+        const auto before = pixels_of(changed_only.canvas());
+        const std::uint64_t revision = changed_only.revision();
         if (++composes % 2 != 0) {
             changed_only.compose(top, bottom);
+            if (pixels_of(changed_only.canvas()) != before) {
+                EXPECT_NE(changed_only.revision(), revision);
+            }
             return;
         }
-        const auto before = pixels_of(changed_only.canvas());
         const auto area = changed_only.compose_changes(top, bottom);
+        EXPECT_EQ(changed_only.revision() != revision, area.has_value());
         std::optional<platform::CanvasArea> differing;
         for (int y = 0; y < 480; ++y) {
             for (int x = 0; x < 400; ++x) {

@@ -205,10 +205,16 @@ private:
 
 TEST_F(StartUpTest, AFrameCutShortByAFullDiskIsRemovedNotLeftEmpty)
 {
+    const auto whole = scratch.path() / "whole";
+    ASSERT_EQ(start({"--headless", "--frames", "1", "--dump", whole.string()}), 0) << err.str();
+    const auto frame_size = std::filesystem::file_size(whole / "frame-000001.png");
+    ASSERT_GT(frame_size, 2u);
+    err.str("");
+
     const auto dumps = scratch.path() / "dumps";
     int status = 0;
     {
-        const FullDisk full(1000);  // a frame's PNG is larger
+        const FullDisk full(frame_size / 2);  // the disk fills halfway through the first frame
         status = start({"--headless", "--frames", "3", "--dump", dumps.string()});
     }
     EXPECT_EQ(status, 1);
