@@ -32,7 +32,8 @@ void show_area(const std::uint8_t* rgba, int width, int x0, int y0, int x1, int 
 // first frame's time since the page began to load; a frame that runs no pass starts it again at
 // the next).
 struct PassState {
-    bool held = false;            // hidden (another tab, a minimised window), or a question or the help over the screens
+    // Hidden (another tab, a minimised window), or a question or the help over the screens.
+    bool held = false;
     bool held_before = false;     // not held now, but held since the last frame that was not
     bool persisting = false;      // a write-back of the SD folder is still going on
     bool persist_failed = false;  // the last write-back failed (said once for each)
