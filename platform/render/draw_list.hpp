@@ -63,7 +63,7 @@ public:
     // Draws every call (the canvas is the screen's size).
     void draw_all(Canvas& canvas) const;
 
-    // The ink of call `i` when it is that line (null when it is not), to spare laying it out again.
+    // The ink of call `i` when it is that line (none when it is not), to spare laying it out again.
     std::optional<CanvasArea> ink_if_line(std::size_t i, const TextCall& call, std::string_view line) const;
     // How many calls both lists begin with alike.
     std::size_t common_start(const DrawList& other) const;

@@ -31,7 +31,7 @@ bool frame_open();
 void add_text_to_frame(const TextCall& call, std::string_view line, const CanvasArea& bounds);
 
 // The ink of the line where the image shows it at the open frame's place: drawn alike before, so
-// its glyphs are rasterised and laying it out again would find the same. Null otherwise.
+// its glyphs are rasterised and laying it out again would find the same. None otherwise.
 std::optional<CanvasArea> ink_shown_before(const TextCall& call, std::string_view line);
 
 // Draws what the open frame holds so far (its calls are kept to the frame's end, so a font must

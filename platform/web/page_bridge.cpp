@@ -52,8 +52,9 @@ EM_JS(void, page_show_area, (const uint8_t* rgba, int width, int x0, int y0, int
 });
 
 // One call at the top of every animation frame: the pass is timed from here, and the page's state
-// comes back as PassState's bits. The game sleeps while the page is hidden and while the page holds
-// it (a question over it).
+// comes back as PassState's fields, one bit each in their order (1 held, 2 held before, 4 persisting,
+// 8 persist failed, 16 events queued). The game sleeps while the page is hidden and while the page
+// holds it (a question over it).
 EM_JS(int, page_pass_begins, (), {
     const page = tesseravoltixPage;
     page.timing.passStart = performance.now();
