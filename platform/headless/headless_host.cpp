@@ -65,23 +65,22 @@ void HeadlessHost::present(const Canvas& top, const Canvas& bottom)
         digests_->write(plan_.pass(), handheld_.canvas(), changed);
     }
     if (observer_) observer_(plan_.pass(), last_frame());
-    if (dump_ && dump_->writes(plan_.pass())) {
-        last_frame();
-        dump_->write(plan_.pass(), handheld_);
-    }
+    if (dump_ && dump_->writes(plan_.pass())) dump_->write(plan_.pass(), composed());
 }
 
 // Each screen image is its fill colour outside its drawn tiles, so composing only the presents
 // that are read still copies just the tiles drawn in the new image or in the one shown before.
 // Comparing as it copies, the compose moves the canvas's revision only when a pixel changed: a
 // dumped frame as the one before is not encoded again.
-const Canvas& HeadlessHost::last_frame() const
+const HandheldCanvas& HeadlessHost::composed() const
 {
     if (unread_top_ != nullptr) {
         handheld_.compose_changes(*unread_top_, *unread_bottom_);
         unread_top_ = unread_bottom_ = nullptr;
     }
-    return handheld_.canvas();
+    return handheld_;
 }
+
+const Canvas& HeadlessHost::last_frame() const { return composed().canvas(); }
 
 }  // namespace platform

@@ -51,6 +51,9 @@ public:
     std::optional<std::string> failure() const override;
 
 private:
+    // The handheld canvas with the last present's images on it (last_frame's canvas).
+    const HandheldCanvas& composed() const;
+
     RunPlan plan_;
     std::optional<FrameDump> dump_;
     std::optional<FrameDigests> digests_;

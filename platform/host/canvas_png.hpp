@@ -12,8 +12,7 @@ namespace platform {
 // The canvas's pixels as the encoder takes them.
 ColourWords colour_words_of(const Canvas& canvas);
 
-// Every pixel's colour with alpha 255, as a screen shows it; a canvas equal to the one `encoder`
-// encoded last is written without encoding it again. Throws PngError.
+// Every pixel's colour with alpha 255, as a screen shows it. Throws PngError.
 void write_canvas_png(const std::filesystem::path& file, const Canvas& canvas, PngEncoder& encoder);
 
 }  // namespace platform

@@ -29,7 +29,7 @@ void FrameDump::write(std::uint64_t pass, const HandheldCanvas& handheld)
     try {
         if (encoded_revision_ != handheld.revision()) {
             encoded_revision_.reset();
-            encoder_.encode_changed(colour_words_of(handheld.canvas()));
+            encoder_.encode(colour_words_of(handheld.canvas()));
             encoded_revision_ = handheld.revision();
         }
         write_png_file(file, encoder_.last_file());

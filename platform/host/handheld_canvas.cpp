@@ -131,7 +131,7 @@ void HandheldCanvas::copy_changes(const Canvas& screen, const ShownScreen& shown
 void HandheldCanvas::copy_block(const Canvas& screen, const ShownScreen& shown, const CanvasArea& block,
                                 Changes* changes)
 {
-    const CanvasArea area = overlap(block, {0, 0, screen.width, screen.height});
+    const CanvasArea area = overlap(block, whole(screen));
     for (int y = area.y0; y < area.y1; ++y)
         put_run(screen.pixels + static_cast<std::ptrdiff_t>(y) * screen.width + area.x0, area.x1 - area.x0,
                 shown.left + area.x0, shown.top + y, changes);

@@ -156,29 +156,8 @@ PngEncoder::~PngEncoder() { libdeflate_free_compressor(compressor_); }
 
 std::span<const std::uint8_t> PngEncoder::encode(const ColourWords& picture)
 {
-    refuse_unencodable(picture);
-    if (!file_.empty() && same_as_last(picture)) return file_;
-    encode_anew(picture);
-    keep_as_last(picture);
-    return file_;
-}
-
-std::span<const std::uint8_t> PngEncoder::encode_changed(const ColourWords& picture)
-{
-    refuse_unencodable(picture);
-    last_width_ = last_height_ = 0;  // no picture kept to compare the next one with
-    encode_anew(picture);
-    return file_;
-}
-
-void PngEncoder::refuse_unencodable(const ColourWords& picture) const
-{
     if (picture.width <= 0 || picture.height <= 0) throw PngError("a picture without pixels has no PNG");
     if (!compressor_) throw PngError("out of memory for the PNG compressor");
-}
-
-void PngEncoder::encode_anew(const ColourWords& picture)
-{
     const bool indexed = index_colours(picture);
     const int depth = indexed ? bit_depth_for(palette_.size()) : 8;
     if (indexed)
@@ -186,26 +165,7 @@ void PngEncoder::encode_anew(const ColourWords& picture)
     else
         put_rgb_rows(picture);
     write_file(picture, indexed, depth);
-}
-
-bool PngEncoder::same_as_last(const ColourWords& picture) const
-{
-    if (picture.width != last_width_ || picture.height != last_height_) return false;
-    for (int y = 0; y < picture.height; ++y) {
-        const std::uint32_t* row = row_of(picture, y);
-        if (!std::equal(row, row + picture.width, last_.data() + static_cast<std::size_t>(y) * picture.width))
-            return false;
-    }
-    return true;
-}
-
-void PngEncoder::keep_as_last(const ColourWords& picture)
-{
-    last_width_ = picture.width;
-    last_height_ = picture.height;
-    last_.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    for (int y = 0; y < picture.height; ++y)
-        std::copy_n(row_of(picture, y), picture.width, last_.data() + static_cast<std::size_t>(y) * picture.width);
+    return file_;
 }
 
 // Whether the picture has a palette: indices_ and palette_ hold it then. Sixteen pixels at a time

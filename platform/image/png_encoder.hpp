@@ -1,8 +1,8 @@
 // Opaque pictures encoded as PNG in memory, quickly: a palette image where the picture has at
 // most 256 colours (every frame of the game has), its indices packed at the fewest bits that hold
 // them (1, 2, 4 or 8: fewer bytes to deflate, the most of the time), 8-bit RGB otherwise; each row
-// "up"-filtered and the whole deflated at once by libdeflate. A picture equal to the one encoded
-// last gives the same bytes again without encoding: compared here, or told by the caller.
+// "up"-filtered and the whole deflated at once by libdeflate. The file encoded last stays at hand,
+// for a caller that knows its picture has not changed since (frame_dump.hpp).
 #pragma once
 
 #include <cstddef>
@@ -31,21 +31,13 @@ public:
     PngEncoder(const PngEncoder&) = delete;
     PngEncoder& operator=(const PngEncoder&) = delete;
 
-    // The PNG file of the picture, every alpha taken as 255; valid until the next call. A picture
-    // equal to the one encoded last (compared here, against a copy kept) gives that file again.
-    // Throws PngError when memory is short or the picture has no pixels.
+    // The PNG file of the picture, every alpha taken as 255; valid until the next call. Throws
+    // PngError when memory is short or the picture has no pixels.
     std::span<const std::uint8_t> encode(const ColourWords& picture);
-    // The same for a picture the caller knows differs from the one encoded last (a canvas that
-    // counts its changes): nothing compared, no copy kept.
-    std::span<const std::uint8_t> encode_changed(const ColourWords& picture);
     // The file encoded last, for a picture the caller knows is unchanged; empty before the first.
     std::span<const std::uint8_t> last_file() const { return file_; }
 
 private:
-    void refuse_unencodable(const ColourWords& picture) const;
-    void encode_anew(const ColourWords& picture);
-    bool same_as_last(const ColourWords& picture) const;
-    void keep_as_last(const ColourWords& picture);
     bool index_colours(const ColourWords& picture);
     void pack_indexed_rows(const ColourWords& picture, int depth);
     void put_rgb_rows(const ColourWords& picture);
@@ -58,9 +50,6 @@ private:
     std::vector<std::uint8_t> rows_;      // the filtered rows, each after its filter byte
     std::vector<std::uint8_t> deflated_;  // the rows' zlib stream, at the start
     std::vector<std::uint8_t> file_;
-    std::vector<std::uint32_t> last_;  // the picture encoded last, its rows packed
-    int last_width_ = 0;
-    int last_height_ = 0;
 };
 
 }  // namespace platform

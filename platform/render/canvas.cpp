@@ -20,7 +20,7 @@ namespace {
 // The part of a w x h block at (x, y) that lies on the canvas.
 [[gnu::always_inline]] inline CanvasArea clip_to_canvas(const Canvas& canvas, int x, int y, int w, int h)
 {
-    return block_within(x, y, w, h, {0, 0, canvas.width, canvas.height});
+    return block_within(x, y, w, h, whole(canvas));
 }
 
 std::uint32_t* row_start(Canvas& canvas, int y)
@@ -240,14 +240,14 @@ void clear(Canvas& canvas, std::uint32_t colour)
 
 void refill(Canvas& canvas, const CanvasArea& block, std::uint32_t colour)
 {
-    const CanvasArea area = overlap(block, {0, 0, canvas.width, canvas.height});
+    const CanvasArea area = overlap(block, whole(canvas));
     for (int row = area.y0; row < area.y1; ++row)
         fill_span(row_start(canvas, row) + area.x0, static_cast<std::size_t>(area.x1 - area.x0), colour);
 }
 
 void blend_coverage(Canvas& canvas, int x, int y, const CoverageMask& mask, std::uint32_t colour)
 {
-    blend_coverage(canvas, x, y, mask, colour, {0, 0, canvas.width, canvas.height});
+    blend_coverage(canvas, x, y, mask, colour, whole(canvas));
 }
 
 void blend_coverage(Canvas& canvas, int x, int y, const CoverageMask& mask, std::uint32_t colour,

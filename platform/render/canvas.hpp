@@ -25,6 +25,9 @@ struct Canvas {
     std::uint32_t at(int x, int y) const { return pixels[y * width + x]; }
 };
 
+// Every pixel of the canvas, as a block.
+inline CanvasArea whole(const Canvas& canvas) { return {0, 0, canvas.width, canvas.height}; }
+
 // Fills w x h pixels from (x, y), clipped to the canvas, blended (defined at the end of this file):
 // result = source x alpha + canvas x (1 - alpha). Alpha 0 changes nothing; alpha 255 replaces.
 // The stored alpha becomes alpha + canvas alpha x (1 - alpha), so an opaque canvas stays opaque.

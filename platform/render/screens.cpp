@@ -59,8 +59,6 @@ void allocate(Screen& screen, int width)
 
 bool is_screen(gfxScreen_t screen) { return screen == GFX_TOP || screen == GFX_BOTTOM; }
 
-CanvasArea whole(const Canvas& image) { return {0, 0, image.width, image.height}; }
-
 // Where the differences reach over half the screen, it is cheaper to draw it whole.
 long long half_of(const Canvas& image) { return whole(image).size() / 2; }
 

@@ -57,7 +57,7 @@ void place_glyphs(sftd_font& font, int x, int y, unsigned size, std::string_view
 void draw_text(Canvas& canvas, sftd_font& font, int x, int y, std::uint32_t colour, unsigned size,
                std::string_view text)
 {
-    draw_text(canvas, font, x, y, colour, size, text, {0, 0, canvas.width, canvas.height});
+    draw_text(canvas, font, x, y, colour, size, text, whole(canvas));
 }
 
 void draw_text(Canvas& canvas, sftd_font& font, int x, int y, std::uint32_t colour, unsigned size,

@@ -133,12 +133,12 @@ TEST(PngEncoder, ARepeatedPictureGivesItsBytesAndAChangedOneIsEncodedAnew)
     changed.colour = [&](int x, int y) { return pixels[y * 40 + x]; };
     expect_round_trip(encoder.encode({pixels.data(), 40, 30, 40}), changed);
 
-    // Told the picture changed, the encoder encodes it without comparing.
+    // The file encoded last stays at hand until the next picture.
     EXPECT_NE(std::vector<std::uint8_t>(encoder.last_file().begin(), encoder.last_file().end()), first_file);
-    const auto told = encoder.encode_changed({copy.data(), 40, 30, 40});
+    const auto told = encoder.encode({copy.data(), 40, 30, 40});
     EXPECT_EQ(std::vector<std::uint8_t>(told.begin(), told.end()), first_file);
     EXPECT_EQ(told.data(), encoder.last_file().data());
-    // and keeps no copy: the changed picture again is not taken for the one before.
+    // and nothing kept stands in for a picture: the changed one again is encoded as it is.
     expect_round_trip(encoder.encode({pixels.data(), 40, 30, 40}), changed);
 
     // The same words as another shape are another picture.
