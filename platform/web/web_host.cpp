@@ -27,7 +27,9 @@ bool WebHost::pass_due(double now_ms)
     held_before_ = held_before_ || page_state.held_before;
     persist_failed_ = persist_failed_ || page_state.persist_failed;
     events_queued_ = page_state.events_queued;
-    if (page_state.held || storage_busy(page_state.persisting) || keep_progress()) return false;
+    if (page_state.held) return false;
+    report_storage_failure();
+    if (page_state.persisting || keep_progress()) return false;
     if (held_before_) {
         held_before_ = false;
         pacer_.restart();
@@ -62,7 +64,7 @@ bool WebHost::keep_progress()
     return true;
 }
 
-bool WebHost::storage_busy(bool persisting)
+void WebHost::report_storage_failure()
 {
     if (persist_failed_ && !storage_failed_) {
         storage_failed_ = true;
@@ -70,7 +72,6 @@ bool WebHost::storage_busy(bool persisting)
         save_failed("the browser's storage failed");
     }
     persist_failed_ = false;
-    return persisting;
 }
 
 void WebHost::save_failed(const std::string& reason)

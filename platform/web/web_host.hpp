@@ -45,8 +45,8 @@ private:
     // Starts copying the SD folder to the browser's storage when the game's file calls changed it
     // since the last copy (system/sdmc_changes.hpp); true when it did.
     bool keep_progress();
-    // Whether a write-back is still going on, as the frame began (a failed one is reported once).
-    bool storage_busy(bool persisting);
+    // A write-back that failed, said once: a note under the canvas, a notice over the screens.
+    void report_storage_failure();
     // Progress could not be saved for `reason`: a notice over the screens, unless shown lately.
     void save_failed(const std::string& reason);
 
