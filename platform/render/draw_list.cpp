@@ -32,19 +32,54 @@ void DrawList::start(std::uint32_t clear_colour)
     calls_.clear();
     texts_.clear();
     bytes_.clear();
+    follows_ = nullptr;
+    follow_at_ = follow_end_ = nullptr;
+}
+
+void DrawList::start_following(const DrawList& shown)
+{
+    start(shown.clear_colour_);
+    follows_ = &shown;
+    follow_at_ = shown.calls_.data();
+    follow_end_ = follow_at_ + shown.calls_.size();
+}
+
+// The followed list's first calls, with their texts and those texts' lines (which come first in
+// its texts and bytes, as they were added in order).
+void DrawList::stop_following()
+{
+    if (follows_ == nullptr) return;
+    const DrawList& followed = *follows_;
+    const std::size_t alike = next_place();
+    follows_ = nullptr;
+    follow_at_ = follow_end_ = nullptr;
+    calls_.assign(followed.calls_.begin(), followed.calls_.begin() + static_cast<std::ptrdiff_t>(alike));
+    std::size_t texts = 0;
+    while (texts < followed.texts_.size() && followed.texts_[texts].index < alike) ++texts;
+    texts_.assign(followed.texts_.begin(), followed.texts_.begin() + static_cast<std::ptrdiff_t>(texts));
+    const std::size_t bytes = texts == 0 ? 0 : texts_.back().at + texts_.back().length;
+    bytes_.assign(followed.bytes_.begin(), followed.bytes_.begin() + static_cast<std::ptrdiff_t>(bytes));
+}
+
+// Out of the way of the counted calls.
+[[gnu::noinline]] void DrawList::keep_rectangle(int x0, int y0, int x1, int y1, std::uint32_t colour)
+{
+    stop_following();
+    calls_.push_back({Block::of(x0, y0, x1, y1), colour, no_text});
 }
 
 // A rectangle over an edge of the screen (or empty): what lies on it.
 void DrawList::add_clipped_rectangle(int x, int y, int w, int h, std::uint32_t colour)
 {
     const CanvasArea block = block_within(x, y, w, h, screen());
-    if (!block.empty()) calls_.push_back({Block::of(block), colour, no_text});
+    if (!block.empty()) add_rectangle_call(block.x0, block.y0, block.x1, block.y1, colour);
 }
 
 void DrawList::add_text(const TextCall& call, std::string_view line, const CanvasArea& bounds)
 {
     const CanvasArea block = overlap(bounds, screen());
     if ((call.colour & 0xFFu) == 0 || block.empty()) return;
+    stop_following();
     texts_.push_back({call, static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(line.size()),
                       static_cast<std::uint32_t>(calls_.size())});
     bytes_.insert(bytes_.end(), line.begin(), line.end());
@@ -78,6 +113,17 @@ void DrawList::draw(Canvas& canvas, const CanvasArea* blocks, std::size_t count)
 void DrawList::draw_all(Canvas& canvas) const
 {
     for (const Call& call : calls_) draw_call(canvas, call, call.bounds.area());
+}
+
+bool DrawList::add_line_as_in(const DrawList& shown, const TextCall& call, std::string_view line)
+{
+    const auto ink = shown.ink_if_line(next_place(), call, line);
+    if (!ink) return false;
+    if (follows_ == &shown)
+        ++follow_at_;
+    else
+        add_text(call, line, *ink);
+    return true;
 }
 
 std::optional<CanvasArea> DrawList::ink_if_line(std::size_t i, const TextCall& call, std::string_view line) const

@@ -30,6 +30,10 @@ struct TextCall {
 // The calls of a frame in the order drawn, each with the block of the screen it can change.
 // Calls that change nothing are left out. It allocates only when a frame has more calls or text
 // than any before it (room for the busiest menu page is kept from the start).
+//
+// A list can follow the one the screen shows: while its calls come as that one's did, they are
+// only counted, so a frame alike to the last writes nothing and its comparison is done as it is
+// drawn. At its first other call it takes the calls counted as its own and goes on as any list.
 class DrawList {
 public:
     DrawList() : DrawList(0, 0) {}
@@ -38,6 +42,15 @@ public:
 
     // Empty, for a frame from this clear colour.
     void start(std::uint32_t clear_colour);
+    // Empty, for a frame from `shown`'s clear colour, following `shown`, which must stay as it is
+    // until stop_following(). A following list holds none of its calls: stop following before
+    // drawing it, comparing it or reading its calls.
+    void start_following(const DrawList& shown);
+    // Whether the list follows one and every call so far was that one's, and all of them: the
+    // frame is alike to it.
+    bool alike_followed() const { return follows_ != nullptr && follow_at_ == follow_end_; }
+    // The calls counted so far kept as its own; no more following.
+    void stop_following();
     std::uint32_t clear_colour() const { return clear_colour_; }
     std::size_t size() const { return calls_.size(); }
 
@@ -49,13 +62,16 @@ public:
         if ((colour & 0xFFu) == 0) return;
         // With x and y not below 0, width_ - x and height_ - y cannot overflow.
         if (x >= 0 && y >= 0 && w > 0 && h > 0 && w <= width_ - x && h <= height_ - y) [[likely]] {
-            calls_.push_back({Block::of({x, y, x + w, y + h}), colour, no_text});
+            add_rectangle_call(x, y, x + w, y + h, colour);
             return;
         }
         add_clipped_rectangle(x, y, w, h, colour);
     }
     // A line the text engine laid out, its ink within `bounds` (clipped to the screen here).
     void add_text(const TextCall& call, std::string_view line, const CanvasArea& bounds);
+    // The line, where `shown` has it at the place it takes here: added with the ink found there
+    // (nothing laid out again), or counted when this list follows `shown`. False where it has not.
+    bool add_line_as_in(const DrawList& shown, const TextCall& call, std::string_view line);
 
     // Draws, in order, every call that meets one of the blocks, clipped to that block. The
     // blocks must not overlap, or a translucent call would be blended twice where they do.
@@ -63,8 +79,6 @@ public:
     // Draws every call (the canvas is the screen's size).
     void draw_all(Canvas& canvas) const;
 
-    // The ink of call `i` when it is that line (none when it is not), to spare laying it out again.
-    std::optional<CanvasArea> ink_if_line(std::size_t i, const TextCall& call, std::string_view line) const;
     // How many calls both lists begin with alike.
     std::size_t common_start(const DrawList& other) const;
     // Whether call `i` here and call `j` there draw the same pixels.
@@ -75,17 +89,36 @@ private:
     static constexpr std::uint32_t no_text = ~std::uint32_t{0};
 
     void add_clipped_rectangle(int x, int y, int w, int h, std::uint32_t colour);
+    // The ink of call `i` when it is that line (none when it is not), to spare laying it out again.
+    std::optional<CanvasArea> ink_if_line(std::size_t i, const TextCall& call, std::string_view line) const;
+    // A rectangle's call on the screen: counted while it is the followed list's next, else kept.
+    // Its parts are passed as they are, so that the web build puts nothing in memory for it.
+    void add_rectangle_call(int x0, int y0, int x1, int y1, std::uint32_t colour)
+    {
+        if (follow_at_ != follow_end_ && follow_at_->is_rectangle(Block::of(x0, y0, x1, y1), colour)) [[likely]] {
+            ++follow_at_;
+            return;
+        }
+        keep_rectangle(x0, y0, x1, y1, colour);
+    }
+    void keep_rectangle(int x0, int y0, int x1, int y1, std::uint32_t colour);
+    // The place in the frame's order that the next call takes.
+    std::size_t next_place() const
+    {
+        return follows_ != nullptr ? static_cast<std::size_t>(follow_at_ - follows_->calls_.data()) : calls_.size();
+    }
     CanvasArea screen() const { return {0, 0, width_, height_}; }
 
     // A block on a screen in 16-bit words (a screen is far smaller), so that a call takes 16 bytes:
     // the busiest page's lists are written and compared in a third less memory.
     struct Block {
         std::int16_t x0, y0, x1, y1;
-        static Block of(const CanvasArea& area)
+        static Block of(int x0, int y0, int x1, int y1)
         {
-            return {static_cast<std::int16_t>(area.x0), static_cast<std::int16_t>(area.y0),
-                    static_cast<std::int16_t>(area.x1), static_cast<std::int16_t>(area.y1)};
+            return {static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0), static_cast<std::int16_t>(x1),
+                    static_cast<std::int16_t>(y1)};
         }
+        static Block of(const CanvasArea& area) { return of(area.x0, area.y0, area.x1, area.y1); }
         CanvasArea area() const { return {x0, y0, x1, y1}; }
         friend bool operator==(const Block&, const Block&) = default;
     };
@@ -93,6 +126,11 @@ private:
         Block bounds;          // a rectangle's pixels, on the screen; a text's ink
         std::uint32_t colour;  // a rectangle's
         std::uint32_t text;    // index in texts_, or no_text
+
+        bool is_rectangle(Block block, std::uint32_t its_colour) const
+        {
+            return bounds == block && colour == its_colour && text == no_text;
+        }
     };
     struct Text {
         TextCall call;
@@ -105,6 +143,10 @@ private:
     void draw_call(Canvas& canvas, const Call& call, const CanvasArea& part) const;
 
     int width_, height_;
+    // While following: the list followed, and its next call and end.
+    const DrawList* follows_ = nullptr;
+    const Call* follow_at_ = nullptr;
+    const Call* follow_end_ = nullptr;
     std::uint32_t clear_colour_ = 0;
     std::vector<Call> calls_;
     std::vector<Text> texts_;

@@ -1,7 +1,8 @@
 // The screens and the sf2d_ frame calls that draw on them. Each screen has one buffer, which shows
-// its last frame. A frame's calls are kept as they come; once it is stored (or looked at), it is
-// drawn over the last one only where the two differ: the clear colour refilled there and the
-// frame's calls drawn again within it. A frame that differs in nothing costs no pixel work.
+// its last frame. A frame's calls are compared with the shown frame's as they come, and kept from
+// the first that differs; once it is stored (or looked at), it is drawn over the last one only
+// where the two differ: the clear colour refilled there and the frame's calls drawn again within
+// it. A frame that differs in nothing keeps no call and costs no pixel work.
 #include "render/screens.hpp"
 
 #include <array>
@@ -25,7 +26,7 @@ struct Screen {
     DrawnArea drawn;
     Canvas image;
     DrawList shown;             // what the image shows
-    DrawList frame;             // the frame drawn last, or being drawn
+    DrawList frame;             // the frame drawn last, or being drawn (following `shown` while alike)
     bool frame_ended = true;    // the next frame starts anew
     bool image_current = true;  // the image shows the frame's calls
 };
@@ -68,6 +69,8 @@ void show_frame(Screen& screen)
 {
     if (screen.image_current) return;
     screen.image_current = true;
+    if (screen.frame_ended && screen.frame.alike_followed()) return;  // the image shows it already
+    screen.frame.stop_following();
     Canvas& image = screen.image;
     const std::uint32_t clear_colour = screen.frame.clear_colour();
     const bool same_clear = screen.shown.clear_colour() == clear_colour;
@@ -113,11 +116,12 @@ void add_text_to_frame(const TextCall& call, std::string_view line, const Canvas
     screen->image_current = false;
 }
 
-std::optional<CanvasArea> ink_shown_before(const TextCall& call, std::string_view line)
+bool add_text_shown_before(const TextCall& call, std::string_view line)
 {
-    const Screen* screen = state.frame_screen;
-    if (screen == nullptr) return std::nullopt;
-    return screen->shown.ink_if_line(screen->frame.size(), call, line);
+    Screen* screen = state.frame_screen;
+    if (screen == nullptr || !screen->frame.add_line_as_in(screen->shown, call, line)) return false;
+    screen->image_current = false;
+    return true;
 }
 
 void show_open_frame()
@@ -183,7 +187,10 @@ extern "C" void sf2d_start_frame(gfxScreen_t screen, gfx3dSide_t side)
     if (!state.initialised || !platform::is_screen(screen) || side != GFX_LEFT || !platform::drawing_on) return;
     platform::Screen& target = state.screens[screen];
     if (target.frame_ended || target.frame.clear_colour() != state.clear_colour) {
-        target.frame.start(state.clear_colour);
+        if (target.shown.clear_colour() == state.clear_colour)
+            target.frame.start_following(target.shown);
+        else
+            target.frame.start(state.clear_colour);
         target.image_current = false;
     }
     target.frame_ended = false;

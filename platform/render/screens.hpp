@@ -1,7 +1,6 @@
 // The two screens behind the sf2d_ calls, as the hosts, the text engine and the tests see them.
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 #include "render/canvas.hpp"
@@ -30,9 +29,10 @@ bool frame_open();
 // Nothing outside a frame.
 void add_text_to_frame(const TextCall& call, std::string_view line, const CanvasArea& bounds);
 
-// The ink of the line where the image shows it at the open frame's place: drawn alike before, so
-// its glyphs are rasterised and laying it out again would find the same. None otherwise.
-std::optional<CanvasArea> ink_shown_before(const TextCall& call, std::string_view line);
+// The line added to the open frame where the image shows it at the frame's place: drawn alike
+// before, so its glyphs are rasterised and laying it out again would find the same ink. False,
+// adding nothing, where the image does not (or outside a frame).
+bool add_text_shown_before(const TextCall& call, std::string_view line);
 
 // Draws what the open frame holds so far (its calls are kept to the frame's end, so a font must
 // not go before they are drawn).

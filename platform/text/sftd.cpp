@@ -37,8 +37,8 @@ extern "C" void sftd_draw_textf(sftd_font* font, int x, int y, unsigned int colo
     // shows the line at this place already.
     const std::string_view shown = cut_to_line(line);
     const platform::TextCall call{paint_line, font, font->serial, x, y, color, size};
-    const auto known = font->face != nullptr ? platform::ink_shown_before(call, shown) : std::nullopt;
-    platform::add_text_to_frame(call, shown, known ? *known : platform::text_ink(*font, x, y, size, shown));
+    if (font->face != nullptr && platform::add_text_shown_before(call, shown)) return;
+    platform::add_text_to_frame(call, shown, platform::text_ink(*font, x, y, size, shown));
 }
 
 // Measured like a drawn line, so text is cut at the same byte.

@@ -1,7 +1,9 @@
 // Where two frames differ: the blocks found hold every block added, stay few and never overlap.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "render/draw_list.hpp"
@@ -81,6 +83,102 @@ TEST(Differences, OfListsAlikeButOneCallAreThatCallsBlocks)
     now.start(0x000000FFu);  // every call moved: looking stops, the frame is drawn whole
     for (int k = 0; k < 100; ++k) now.add_rectangle(k * 3 + 1, k * 2, 4, 4, 0xFFFFFFFFu);
     EXPECT_TRUE(platform::differences(before, now, half).too_many());
+}
+
+// One call of a frame: a rectangle, or a line where `line` is not empty.
+struct Drawn {
+    int x, y, w, h;
+    std::uint32_t colour;
+    std::string line;
+};
+
+// The line's call and ink as the text engine would give them (the ink need not be real here).
+platform::TextCall text_call(const Drawn& item) { return {nullptr, nullptr, 1, item.x, item.y, item.colour, 8}; }
+CanvasArea ink_of(const Drawn& item) { return {item.x, item.y, item.x + item.w, item.y + item.h}; }
+
+void add_plainly(platform::DrawList& list, const std::vector<Drawn>& frame)
+{
+    for (const Drawn& item : frame) {
+        if (item.line.empty())
+            list.add_rectangle(item.x, item.y, item.w, item.h, item.colour);
+        else
+            list.add_text(text_call(item), item.line, ink_of(item));
+    }
+}
+
+// As the text engine adds lines: those the shown list has at their place take its ink.
+void add_over(platform::DrawList& list, const platform::DrawList& shown, const std::vector<Drawn>& frame)
+{
+    for (const Drawn& item : frame) {
+        if (item.line.empty())
+            list.add_rectangle(item.x, item.y, item.w, item.h, item.colour);
+        else if (!list.add_line_as_in(shown, text_call(item), item.line))
+            list.add_text(text_call(item), item.line, ink_of(item));
+    }
+}
+
+// However a frame departs from the one shown, the list that followed it ends holding the calls a
+// plain list of the frame holds; a frame alike to the shown one keeps none while it is drawn.
+TEST(FollowingList, EndsWithThePlainListsCallsAndKeepsNoneWhileAlike)
+{
+    std::vector<Drawn> shown_frame = {{4, 4, 30, 9, 0xFFFFFFFFu, "TITLE"}};
+    for (int k = 0; k < 40; ++k)
+        shown_frame.push_back({10 + 3 * (k % 15), 20 + 3 * (k / 15), 2, 2, 0x102030FFu * unsigned(k + 1), ""});
+    shown_frame.push_back({60, 4, 20, 9, 0xFFFF00FFu, "STAGE"});
+    shown_frame.push_back({300, 230, 40, 20, 0xFF0000FFu, ""});  // over the screen's edges
+    for (int k = 0; k < 20; ++k) shown_frame.push_back({100 + 5 * k, 100, 4, 4, 0x00FF0080u, ""});
+    shown_frame.push_back({200, 200, 30, 9, 0xFFFFFFFFu, "01"});
+
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Drawn>&)> change;
+        bool alike;
+    };
+    const Case cases[] = {
+        {"alike", [](std::vector<Drawn>&) {}, true},
+        {"a call that draws nothing more",
+         [](std::vector<Drawn>& f) {
+             f.insert(f.begin() + 5, {1, 1, 5, 5, 0x11223300u, ""});
+         },
+         true},
+        {"a rectangle moved", [](std::vector<Drawn>& f) { f[30].x += 1; }, false},
+        {"a rectangle recoloured", [](std::vector<Drawn>& f) { f[50].colour = 0x000000FFu; }, false},
+        {"the first call differs", [](std::vector<Drawn>& f) { f[0].line = "TITLES"; }, false},
+        {"a line retexted", [](std::vector<Drawn>& f) { f[41].line = "STAGES"; }, false},
+        {"a line where a rectangle was", [](std::vector<Drawn>& f) { f[42] = {300, 230, 40, 9, 0xFF0000FFu, "X"}; },
+         false},
+        {"fewer calls", [](std::vector<Drawn>& f) { f.resize(f.size() - 3); }, false},
+        {"one call more",
+         [](std::vector<Drawn>& f) {
+             f.push_back({0, 0, 8, 8, 0x808080FFu, ""});
+         },
+         false},
+        {"the last line over the screen", [](std::vector<Drawn>& f) { f.back().y = 400; }, false},
+    };
+    platform::DrawList shown(320, 240);
+    shown.start(0x000000FFu);
+    add_plainly(shown, shown_frame);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::vector<Drawn> frame = shown_frame;
+        each.change(frame);
+        platform::DrawList plain(320, 240), following(320, 240);
+        plain.start(0x000000FFu);
+        add_plainly(plain, frame);
+        following.start_following(shown);
+        add_over(following, shown, frame);
+        EXPECT_EQ(following.alike_followed(), each.alike);
+        if (each.alike) {
+            EXPECT_EQ(following.size(), 0u);
+        }
+        following.stop_following();
+        EXPECT_FALSE(following.alike_followed());
+        ASSERT_EQ(following.size(), plain.size());
+        for (std::size_t k = 0; k < plain.size(); ++k) EXPECT_TRUE(following.same_call(k, plain, k)) << "call " << k;
+        EXPECT_EQ(platform::differences(plain, following, 320 * 120).count, 0u);
+        const platform::Differences from_shown = platform::differences(shown, following, 320 * 120);
+        EXPECT_EQ(from_shown.count == 0, each.alike);
+    }
 }
 
 }  // namespace
