@@ -64,7 +64,7 @@ void DrawList::stop_following()
 // Out of the way of the counted calls.
 [[gnu::noinline]] void DrawList::keep_rectangle(int x0, int y0, int x1, int y1, std::uint32_t colour)
 {
-    stop_following();
+    if (follows_ != nullptr) stop_following();
     calls_.push_back({Block::of(x0, y0, x1, y1), colour, no_text});
 }
 

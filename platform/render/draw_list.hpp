@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -127,9 +128,14 @@ private:
         std::uint32_t colour;  // a rectangle's
         std::uint32_t text;    // index in texts_, or no_text
 
+        // Compared as two 64-bit words: the web build compares the parts one by one otherwise.
         bool is_rectangle(Block block, std::uint32_t its_colour) const
         {
-            return bounds == block && colour == its_colour && text == no_text;
+            const Call rectangle{block, its_colour, no_text};
+            std::uint64_t mine[2], its[2];
+            std::memcpy(mine, this, sizeof mine);
+            std::memcpy(its, &rectangle, sizeof its);
+            return ((mine[0] ^ its[0]) | (mine[1] ^ its[1])) == 0;
         }
     };
     struct Text {
