@@ -52,3 +52,9 @@ endforeach()
 # Wasm's 128-bit vectors (Chromium 91, Firefox 89, Safari 16.4 and later): the renderer's fills,
 # the frame's comparison and its conversion to bytes go four pixels at a time.
 add_compile_options(-msimd128)
+
+# Optimised across libraries at link time: the frame calls the game makes a few times a pass,
+# aptMainLoop's question to the web host and the host's call to the page are inlined over
+# library edges, so a pass runs through fewer functions (bench/README.md: the page's idle pass).
+add_compile_options(-flto)
+add_link_options(-flto)
