@@ -157,14 +157,12 @@ void write_whole(const std::filesystem::path& file, Write write)
     File out = open_in_place(file);
     if (!out) throw PngError(file.string() + ": cannot be created (" + std::strerror(errno) + ")");
     const bool removable = is_regular_file(out.get());
+    const auto write_failed = [&] { return PngError(file.string() + ": write failed (" + std::strerror(errno) + ")"); };
     try {
         write(out.get());
-        if (std::fflush(out.get()) != 0 || std::ferror(out.get()))
-            throw PngError(file.string() + ": write failed (" + std::strerror(errno) + ")");
-        if (removable && ::ftruncate(fileno(out.get()), ::ftello(out.get())) != 0)
-            throw PngError(file.string() + ": write failed (" + std::strerror(errno) + ")");
-        if (std::fclose(out.release()) != 0)
-            throw PngError(file.string() + ": write failed (" + std::strerror(errno) + ")");
+        if (std::fflush(out.get()) != 0 || std::ferror(out.get())) throw write_failed();
+        if (removable && ::ftruncate(fileno(out.get()), ::ftello(out.get())) != 0) throw write_failed();
+        if (std::fclose(out.release()) != 0) throw write_failed();
     } catch (const PngError&) {
         out.reset();
         if (removable) std::remove(file.c_str());

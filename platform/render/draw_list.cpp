@@ -34,6 +34,7 @@ void DrawList::start(std::uint32_t clear_colour)
     bytes_.clear();
     follows_ = nullptr;
     follow_at_ = follow_end_ = nullptr;
+    taken_ = 0;
 }
 
 void DrawList::start_following(const DrawList& shown)
@@ -59,6 +60,7 @@ void DrawList::stop_following()
     texts_.assign(followed.texts_.begin(), followed.texts_.begin() + static_cast<std::ptrdiff_t>(texts));
     const std::size_t bytes = texts == 0 ? 0 : texts_.back().at + texts_.back().length;
     bytes_.assign(followed.bytes_.begin(), followed.bytes_.begin() + static_cast<std::ptrdiff_t>(bytes));
+    taken_ = alike;
 }
 
 // Out of the way of the counted calls.
@@ -147,19 +149,19 @@ bool DrawList::same_call(std::size_t i, const DrawList& other, std::size_t j) co
 
 // Calls at one place in lists that begin alike have the same text numbers, so there equal bytes
 // mean equal calls but for the texts' lines: compared a block of calls at a time.
-std::size_t DrawList::common_start(const DrawList& other) const
+std::size_t DrawList::common_start(const DrawList& other, std::size_t known_alike) const
 {
-    static_assert(sizeof(Call) == 4 * sizeof(std::uint32_t), "calls have no padding to compare");
     constexpr std::size_t block = 16;  // 64 words
     const std::size_t shorter = std::min(size(), other.size());
     const auto words = [](const std::vector<Call>& calls, std::size_t at) {
         return reinterpret_cast<const std::uint32_t*>(calls.data() + at);
     };
-    std::size_t alike = 0;
+    std::size_t alike = std::min(known_alike, shorter);
     while (alike + block <= shorter && words_alike(words(calls_, alike), words(other.calls_, alike), block * 4))
         alike += block;
     while (alike < shorter && std::memcmp(&calls_[alike], &other.calls_[alike], sizeof(Call)) == 0) ++alike;
     for (const Text& text : texts_) {
+        if (text.index < known_alike) continue;
         if (text.index >= alike) break;
         if (!same_call(text.index, other, text.index)) return text.index;
     }
@@ -199,11 +201,11 @@ void Differences::add(const CanvasArea& block)
 
 // The calls both lists begin and end with are the same; between them, lists of one length are
 // compared call by call, others differ wholly.
-Differences differences(const DrawList& before, const DrawList& now, long long enough)
+Differences differences(const DrawList& before, const DrawList& now, long long enough, std::size_t known_alike)
 {
     Differences found;
     found.enough = enough;
-    std::size_t first = now.common_start(before);
+    std::size_t first = now.common_start(before, known_alike);
     std::size_t end_before = before.size();
     std::size_t end_now = now.size();
     while (end_before > first && end_now > first && now.same_call(end_now - 1, before, end_before - 1)) {

@@ -52,6 +52,9 @@ public:
     bool alike_followed() const { return follows_ != nullptr && follow_at_ == follow_end_; }
     // The calls counted so far kept as its own; no more following.
     void stop_following();
+    // How many calls the list took from the one it followed when it stopped (0 when it followed
+    // none, until the next start): it begins with them alike to that list.
+    std::size_t taken_from_followed() const { return taken_; }
     std::uint32_t clear_colour() const { return clear_colour_; }
     std::size_t size() const { return calls_.size(); }
 
@@ -80,8 +83,8 @@ public:
     // Draws every call (the canvas is the screen's size).
     void draw_all(Canvas& canvas) const;
 
-    // How many calls both lists begin with alike.
-    std::size_t common_start(const DrawList& other) const;
+    // How many calls both lists begin with alike, the first `known_alike` taken as alike.
+    std::size_t common_start(const DrawList& other, std::size_t known_alike = 0) const;
     // Whether call `i` here and call `j` there draw the same pixels.
     bool same_call(std::size_t i, const DrawList& other, std::size_t j) const;
     CanvasArea bounds_of(std::size_t i) const { return calls_[i].bounds.area(); }
@@ -128,7 +131,8 @@ private:
         std::uint32_t colour;  // a rectangle's
         std::uint32_t text;    // index in texts_, or no_text
 
-        // Compared as two 64-bit words: the web build compares the parts one by one otherwise.
+        // Compared as two 64-bit words (the web build compares the parts one by one otherwise);
+        // a call has no padding, see below.
         bool is_rectangle(Block block, std::uint32_t its_colour) const
         {
             const Call rectangle{block, its_colour, no_text};
@@ -138,6 +142,7 @@ private:
             return ((mine[0] ^ its[0]) | (mine[1] ^ its[1])) == 0;
         }
     };
+    static_assert(sizeof(Call) == 4 * sizeof(std::uint32_t), "calls have no padding to compare");
     struct Text {
         TextCall call;
         std::uint32_t at, length;  // its line in bytes_
@@ -153,6 +158,7 @@ private:
     const DrawList* follows_ = nullptr;
     const Call* follow_at_ = nullptr;
     const Call* follow_end_ = nullptr;
+    std::size_t taken_ = 0;
     std::uint32_t clear_colour_ = 0;
     std::vector<Call> calls_;
     std::vector<Text> texts_;
@@ -176,6 +182,8 @@ struct Differences {
     void add(const CanvasArea& block);
     bool too_many() const { return bounds.size() > enough || calls > most_calls; }
 };
-Differences differences(const DrawList& before, const DrawList& now, long long enough);
+// `now` may be known to begin with `known_alike` calls alike to `before` (from following it): they
+// are not compared again.
+Differences differences(const DrawList& before, const DrawList& now, long long enough, std::size_t known_alike = 0);
 
 }  // namespace platform

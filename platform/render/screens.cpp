@@ -71,10 +71,12 @@ void show_frame(Screen& screen)
     screen.image_current = true;
     if (screen.frame_ended && screen.frame.alike_followed()) return;  // the image shows it already
     screen.frame.stop_following();
+    const std::size_t known_alike = screen.frame.taken_from_followed();
     Canvas& image = screen.image;
     const std::uint32_t clear_colour = screen.frame.clear_colour();
     const bool same_clear = screen.shown.clear_colour() == clear_colour;
-    const Differences found = same_clear ? differences(screen.shown, screen.frame, half_of(image)) : Differences{};
+    const Differences found =
+        same_clear ? differences(screen.shown, screen.frame, half_of(image), known_alike) : Differences{};
     if (!same_clear || found.too_many()) {
         clear(image, clear_colour);
         screen.frame.draw_all(image);

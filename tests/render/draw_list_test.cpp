@@ -172,12 +172,17 @@ TEST(FollowingList, EndsWithThePlainListsCallsAndKeepsNoneWhileAlike)
             EXPECT_EQ(following.size(), 0u);
         }
         following.stop_following();
+        const std::size_t taken = following.taken_from_followed();
         EXPECT_FALSE(following.alike_followed());
         ASSERT_EQ(following.size(), plain.size());
         for (std::size_t k = 0; k < plain.size(); ++k) EXPECT_TRUE(following.same_call(k, plain, k)) << "call " << k;
         EXPECT_EQ(platform::differences(plain, following, 320 * 120).count, 0u);
         const platform::Differences from_shown = platform::differences(shown, following, 320 * 120);
         EXPECT_EQ(from_shown.count == 0, each.alike);
+        // The calls taken from the shown list need no comparing again: the same blocks are found.
+        const platform::Differences hinted = platform::differences(shown, following, 320 * 120, taken);
+        ASSERT_EQ(hinted.count, from_shown.count);
+        for (std::size_t k = 0; k < hinted.count; ++k) EXPECT_EQ(hinted.blocks[k], from_shown.blocks[k]);
     }
 }
 
